@@ -11,6 +11,7 @@
 #include "accounts/AccountPanels.h"
 #include "app/MainLayout.h"
 #include "app/Session.h"
+#include "platform/DesktopSeams.h"
 #include "storage/PublicFunction.h"
 #include "storage/ShareDM.h"
 
@@ -87,6 +88,7 @@ int main(int argc, char **argv)
         return exitCode;
     Bench::UseOffscreenWindowsUnlessSet();
     QApplication app(argc, argv);
+    Platform::InstallDesktopSeams();
     Bench::Setup bench("bench_account_panels", argc, argv);
     if (!bench.prepare() || !bench.open())
         return 2;

@@ -9,6 +9,7 @@
 
 #include "BenchLedger.h"
 #include "app/Session.h"
+#include "platform/DesktopSeams.h"
 #include "reports/CakeForm.h"
 #include "reports/ReportQuery.h"
 #include "storage/PublicFunction.h"
@@ -50,6 +51,7 @@ int main(int argc, char **argv)
         return exitCode;
     Bench::UseOffscreenWindowsUnlessSet();
     QApplication app(argc, argv);
+    Platform::InstallDesktopSeams();
     Bench::Setup bench("bench_analysis", argc, argv);
     if (!bench.prepare() || !bench.open())
         return 1;

@@ -13,6 +13,7 @@
 #include "journal/DailyFigures.h"
 #include "journal/DayStatements.h"
 #include "journal/JournalPage.h"
+#include "platform/DesktopSeams.h"
 #include "storage/PublicFunction.h"
 #include "storage/ShareDM.h"
 
@@ -71,6 +72,7 @@ int main(int argc, char **argv)
     // The journal page is measured too, on a window system that draws nowhere.
     Bench::UseOffscreenWindowsUnlessSet();
     QApplication app(argc, argv);
+    Platform::InstallDesktopSeams();
     Bench::Setup bench("bench_daily_figures", argc, argv);
     if (!bench.prepare())
         return 1;

@@ -10,6 +10,7 @@
 #include "BenchLedger.h"
 #include "app/Session.h"
 #include "journal/MoneyGrid.h"
+#include "platform/DesktopSeams.h"
 #include "platform/Seams.h"
 #include "reports/GridExport.h"
 #include "reports/ReportQuery.h"
@@ -111,6 +112,7 @@ int main(int argc, char **argv)
         return exitCode;
     Bench::UseOffscreenWindowsUnlessSet();
     QApplication app(argc, argv);
+    Platform::InstallDesktopSeams();
     Bench::Setup bench("bench_export", argc, argv);
     if (!bench.prepare() || !bench.open())
         return 1;

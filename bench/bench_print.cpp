@@ -11,6 +11,7 @@
 
 #include "BenchLedger.h"
 #include "app/Session.h"
+#include "platform/DesktopSeams.h"
 #include "platform/PreviewForm.h"
 #include "platform/Seams.h"
 #include "printing/ReportEngine.h"
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
     int count = int(args.size());
     Bench::UseOffscreenWindowsUnlessSet();
     QApplication app(count, args.data());
+    Platform::InstallDesktopSeams();
     Bench::Setup bench("bench_print", count, args.data());
     if (!bench.prepare() || !bench.open())
         return 1;

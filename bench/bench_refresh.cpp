@@ -10,6 +10,7 @@
 
 #include "BenchLedger.h"
 #include "app/MainForm.h"
+#include "platform/DesktopSeams.h"
 #include "storage/PublicFunction.h"
 #include "support/ProgramRun.h"
 #include "widgets/DataGrid.h"
@@ -119,6 +120,7 @@ int main(int argc, char **argv)
         return exitCode;
     Bench::UseOffscreenWindowsUnlessSet();
     QApplication app(argc, argv);
+    Platform::InstallDesktopSeams();
     Bench::Setup bench("bench_refresh", argc, argv);
     if (!bench.prepare())
         return 1;

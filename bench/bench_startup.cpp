@@ -12,6 +12,7 @@
 #include "BenchLedger.h"
 #include "app/MainForm.h"
 #include "ledgers/AutoBackup.h"
+#include "platform/DesktopSeams.h"
 #include "storage/PublicFunction.h"
 #include "support/ProgramRun.h"
 
@@ -108,6 +109,7 @@ int main(int argc, char **argv)
         return exitCode;
     Bench::UseOffscreenWindowsUnlessSet();
     QApplication app(argc, argv);
+    Platform::InstallDesktopSeams();
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--start"))
         return startOnce(

@@ -1,4 +1,4 @@
-# Sources are globbed. When a file comes or goes, make moc look at every header again by
+# The tests are globbed, and a library's list may change. When a file comes or goes, make moc look at every header again by
 # removing the target's moc stamp; otherwise an incremental build can miss a new Q_OBJECT file.
 function(quill_rescan_moc_on_new_sources target)
   get_target_property(sources ${target} SOURCES)

@@ -9,10 +9,17 @@ file(WRITE ${QUILL_OFFSCREEN_CONFIG} [=[
 
 # Registers one QtTest executable. Every test runs offscreen in the Chinese locale and makes
 # its own temporary program folder from the pristine generated files.
+# A CORE test links the widget-free core alone (and runs without a QApplication), which shows
+# that the core needs nothing from the windows.
 function(quill_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "CORE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE quillcore quilltestsupport Qt6::Test ${ARG_LIBS})
+  if(ARG_CORE)
+    target_link_libraries(${name} PRIVATE quillcore Qt6::Test ${ARG_LIBS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  else()
+    target_link_libraries(${name} PRIVATE quillui quilltestsupport Qt6::Test ${ARG_LIBS})
+  endif()
   add_dependencies(${name} quill-programfiles)
   quill_rescan_moc_on_new_sources(${name})
   add_test(NAME ${name} COMMAND ${name})

@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "app/UserProgramFolder.h"
 #include "ledgers/AutoBackup.h"
+#include "platform/DesktopSeams.h"
 #include "platform/InstanceLock.h"
 #include "platform/Seams.h"
 #include "storage/ShareDM.h"
@@ -57,6 +58,7 @@ ProgramFolderChoice ProgramFolderFor(
 int RunProgram(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    Platform::InstallDesktopSeams();
     ConfigureApplication(app);
     const ProgramFolderChoice folder = ProgramFolderFor(QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),

@@ -1,5 +1,7 @@
 #include "platform/PreviewForm.h"
 
+#include "platform/DesktopSeams.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>

@@ -1,17 +1,7 @@
 #include "platform/Seams.h"
 
-#include "platform/PreviewForm.h"
-
-#include <QApplication>
-#include <QDesktopServices>
-#include <QDialog>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QUrl>
+#include <QCoreApplication>
+#include <QDebug>
 
 namespace Platform {
 
@@ -26,117 +16,106 @@ void reset()
 {
     handlers() = Handlers {};
 }
+
+Desktop &desktop()
+{
+    static Desktop instance;
+    return instance;
+}
 } // namespace Seams
 
 namespace {
-QWidget *activeParent()
+// QDialog's result codes, without the widgets library.
+constexpr int DialogRejected = 0;
+
+// The desktop's windows. A program that made a QApplication but did not install them would
+// answer every question with No and cancel every dialog unseen, so that stops at once.
+const Seams::Desktop &desktop()
 {
-    return QApplication::activeWindow();
+    const Seams::Desktop &real = Seams::desktop();
+    if (!real.message && qApp && qApp->inherits("QApplication"))
+        qFatal("the desktop's dialogs were not installed (Platform::InstallDesktopSeams)");
+    return real;
+}
+
+bool tell(MessageKind kind, const QString &text, const QString &caption)
+{
+    if (const auto &h = Seams::handlers().message)
+        return h(kind, text, caption);
+    if (const auto &h = desktop().message)
+        return h(kind, text, caption);
+    qWarning().noquote() << caption << text;
+    return false;
+}
+
+QString askFile(bool save, QWidget *parent, const FileDialogRequest &request)
+{
+    if (const auto &h = Seams::handlers().fileDialog)
+        return h(save, request);
+    if (const auto &h = desktop().fileDialog)
+        return h(save, parent, request);
+    return {};
 }
 } // namespace
 
 void ShowMessage(const QString &text, const QString &caption)
 {
-    if (auto &h = Seams::handlers().message) {
-        h(MessageKind::Information, text, caption);
-        return;
-    }
-    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, activeParent());
-    box.exec();
+    tell(MessageKind::Information, text, caption);
 }
 
 void ShowError(const QString &text, const QString &caption)
 {
-    if (auto &h = Seams::handlers().message) {
-        h(MessageKind::Error, text, caption);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, activeParent());
-    box.exec();
+    tell(MessageKind::Error, text, caption);
 }
 
 bool AskYesNo(const QString &text, const QString &caption)
 {
-    if (auto &h = Seams::handlers().message)
-        return h(MessageKind::Question, text, caption);
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, activeParent());
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return tell(MessageKind::Question, text, caption);
 }
 
 int ShowModal(QDialog *dialog)
 {
-    if (auto &h = Seams::handlers().modal)
+    if (const auto &h = Seams::handlers().modal)
         return h(dialog);
-    return dialog->exec();
-}
-
-static QString runFileDialog(bool save, QWidget *parent, const FileDialogRequest &request)
-{
-    if (auto &h = Seams::handlers().fileDialog)
-        return h(save, request);
-    QFileDialog dialog(parent, request.caption, request.directory, request.filter);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    // The backup dialog replaces an existing file without asking, as users of it expect.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!request.defaultSuffix.isEmpty())
-        dialog.setDefaultSuffix(request.defaultSuffix);
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    if (const auto &h = desktop().modal)
+        return h(dialog);
+    return DialogRejected;
 }
 
 QString GetOpenFileName(QWidget *parent, const FileDialogRequest &request)
 {
-    return runFileDialog(false, parent, request);
+    return askFile(false, parent, request);
 }
 
 QString GetSaveFileName(QWidget *parent, const FileDialogRequest &request)
 {
-    return runFileDialog(true, parent, request);
+    return askFile(true, parent, request);
 }
 
 bool OpenWithDesktop(const QString &pathOrUrl)
 {
-    if (auto &h = Seams::handlers().openWithDesktop)
+    if (const auto &h = Seams::handlers().openWithDesktop)
         return h(pathOrUrl);
-    const QUrl url
-        = pathOrUrl.contains(QLatin1String("://")) ? QUrl(pathOrUrl) : QUrl::fromLocalFile(pathOrUrl);
-    return QDesktopServices::openUrl(url);
+    if (const auto &h = desktop().openWithDesktop)
+        return h(pathOrUrl);
+    return false;
 }
 
 void PreviewReport(const PreviewSource &source, QWidget *parent)
 {
-    if (auto &h = Seams::handlers().preview) {
+    if (const auto &h = Seams::handlers().preview)
         h(source);
-        return;
-    }
-    TFormPreview preview(source, parent ? parent : activeParent());
-    preview.exec();
-}
-
-bool WritePdf(const PreviewSource &source, const QString &filePath)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(filePath);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(source.isLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setDocName(source.previewTitle());
-    printer.setCreator(QString::fromUtf8(ProgramTitle));
-    return source.paintPages(&printer) && QFileInfo(filePath).size() > 0;
+    else if (const auto &h = desktop().preview)
+        h(source, parent);
 }
 
 bool ChoosePrinter(QPrinter *printer, QWidget *parent)
 {
-    if (auto &h = Seams::handlers().choosePrinter)
+    if (const auto &h = Seams::handlers().choosePrinter)
         return h(printer);
-    QPrintDialog dialog(printer, parent ? parent : activeParent());
-    dialog.setWindowTitle(QStringLiteral("打印"));
-    return dialog.exec() == QDialog::Accepted;
+    if (const auto &h = desktop().choosePrinter)
+        return h(printer, parent);
+    return false;
 }
 
 QDate Today()
@@ -148,16 +127,18 @@ QDate Today()
 
 BusyCursor::BusyCursor()
 {
-    if (Seams::handlers().busyCursorDisabled || !qApp)
+    if (Seams::handlers().busyCursorDisabled)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    active = true;
+    if (const auto &h = Seams::desktop().busyCursor) {
+        h(true);
+        active = true;
+    }
 }
 
 BusyCursor::~BusyCursor()
 {
     if (active)
-        QApplication::restoreOverrideCursor();
+        Seams::desktop().busyCursor(false);
 }
 
 } // namespace Platform

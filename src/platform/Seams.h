@@ -3,6 +3,12 @@
 // Every interaction that would block (a message box, a modal dialog, a file dialog, the desktop
 // shell, a print preview) or that depends on the machine (today's date) goes through one
 // function here. Tests replace the behaviour through Seams::handlers().
+//
+// This header and its functions belong to the widget-free core, so that rules and stores can ask
+// and tell without knowing about windows. The windows themselves come from the desktop layer
+// (DesktopSeams.h), which a program that shows windows installs once after making its
+// QApplication; a program without one (a generator, a core test) gets no dialogs: messages go
+// to the log, questions are answered No and dialogs count as cancelled.
 
 #include <QDate>
 #include <QSizeF>
@@ -66,8 +72,6 @@ public:
 };
 // Shows the source in the program's preview (TFormPreview) until the user closes it.
 void PreviewReport(const PreviewSource &source, QWidget *parent = nullptr);
-// Writes every page of the source into a PDF file; false when the file could not be written.
-bool WritePdf(const PreviewSource &source, const QString &filePath);
 // The print dialog on printer; false when the user cancels.
 bool ChoosePrinter(QPrinter *printer, QWidget *parent = nullptr);
 
@@ -101,8 +105,21 @@ struct Handlers {
     bool busyCursorDisabled = false;
 };
 
+// What tests script; reset() clears it.
 Handlers &handlers();
 void reset();
+
+// The real windows, set once by InstallDesktopSeams(); used where handlers() sets nothing.
+struct Desktop {
+    std::function<bool(MessageKind kind, const QString &text, const QString &caption)> message;
+    std::function<int(QDialog *dialog)> modal;
+    std::function<QString(bool save, QWidget *parent, const FileDialogRequest &request)> fileDialog;
+    std::function<bool(const QString &pathOrUrl)> openWithDesktop;
+    std::function<void(const PreviewSource &source, QWidget *parent)> preview;
+    std::function<bool(QPrinter *printer, QWidget *parent)> choosePrinter;
+    std::function<void(bool busy)> busyCursor;
+};
+Desktop &desktop();
 
 } // namespace Seams
 } // namespace Platform

@@ -1,5 +1,6 @@
 #include "printing/ReportEngine.h"
 
+#include "platform/DesktopSeams.h"
 #include "storage/PublicFunction.h"
 #include "storage/ShareDM.h"
 

@@ -83,21 +83,6 @@ QList<GetPayColumnSpec> GetPayColumns(const QString &kind, GetPayMode mode)
     return {};
 }
 
-GridFooter GetPayFooter(const QString &field)
-{
-    if (field == QLatin1String("GetPayTime"))
-        return GridFooter::staticText(QStringLiteral("合计"));
-    if (field == QLatin1String("GetPayUser"))
-        return GridFooter::rowCount(QStringLiteral(" 条记录"));
-    if (field == QLatin1String("GetPaySum"))
-        return GridFooter::sum();
-    if (field == QLatin1String("GetPaySum2"))
-        return GridFooter::sum(Qt::blue);
-    if (field == QLatin1String("GetPaySum3"))
-        return GridFooter::sum(Qt::red);
-    return {};
-}
-
 Sql GetPayGridStatement(const QString &kind, GetPayMode mode, const Sql &ownerFilter, const Sql &filter)
 {
     const Sql where = Sql(" From GetPay Where (GetPayIndex > 1) And (GetPayKind = ") + Sql::value(kind)

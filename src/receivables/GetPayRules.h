@@ -5,7 +5,6 @@
 // print templates, and the writes of a record with the entries that settle it.
 
 #include "storage/Sql.h"
-#include "widgets/DataGridModel.h"
 
 #include <QDate>
 #include <QList>
@@ -48,8 +47,6 @@ struct GetPayColumnSpec {
     int width = 0;
 };
 QList<GetPayColumnSpec> GetPayColumns(const QString &kind, GetPayMode mode);
-// The footer of a column by its field: "合计", the row count, or the sums in black, blue and red.
-GridFooter GetPayFooter(const QString &field);
 // The grid's statement; ownerFilter and filter are appended as they are.
 Sql GetPayGridStatement(const QString &kind, GetPayMode mode, const Sql &ownerFilter, const Sql &filter);
 // The print template's file name in the Frf folder.

@@ -58,6 +58,22 @@ const ViewNames &namesFor(int which)
 
 constexpr GetPayMode Modes[3] = {GetPayMode::Detail, GetPayMode::ByCustomer, GetPayMode::ByDate};
 
+// The footer of a column by its field: "合计", the row count, or the sums in black, blue and red.
+GridFooter GetPayFooter(const QString &field)
+{
+    if (field == QLatin1String("GetPayTime"))
+        return GridFooter::staticText(QStringLiteral("合计"));
+    if (field == QLatin1String("GetPayUser"))
+        return GridFooter::rowCount(QStringLiteral(" 条记录"));
+    if (field == QLatin1String("GetPaySum"))
+        return GridFooter::sum();
+    if (field == QLatin1String("GetPaySum2"))
+        return GridFooter::sum(Qt::blue);
+    if (field == QLatin1String("GetPaySum3"))
+        return GridFooter::sum(Qt::red);
+    return {};
+}
+
 // Sets column number position of the grid: field, caption and width, centred, with its footer.
 void SetGetPayColumn(DataGrid *grid, const QString &caption, const QString &field, int width, int position)
 {

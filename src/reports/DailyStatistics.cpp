@@ -1,7 +1,6 @@
 #include "reports/DailyStatistics.h"
 
 #include "platform/Seams.h"
-#include "printing/ReportEngine.h"
 #include "storage/PublicFunction.h"
 #include "storage/ShareDM.h"
 
@@ -109,17 +108,6 @@ Outcome WritePool(const SessionValues &s)
         return Outcome::Failed;
     }
     return Outcome::Written;
-}
-
-void Run(QWidget *parent)
-{
-    if (WritePool(Session()) != Outcome::Written)
-        return;
-    Query rows;
-    if (!RunQuery(rows, Sql("Select * From PrintDay Where DayEnable = 1 Order By DayIndex"),
-            QStringLiteral("打开数据库出错")))
-        return;
-    PrintReport(ReportTemplatePath(TemplateFile), rows, {}, parent);
 }
 
 } // namespace DailyStatistics

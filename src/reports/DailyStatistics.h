@@ -8,7 +8,6 @@
 
 #include <QString>
 
-class QWidget;
 struct SessionValues;
 
 namespace DailyStatistics {
@@ -23,8 +22,5 @@ enum class Outcome { NoDays, Failed, Written };
 // transaction: on a failure (shown to the user) the pool stays as it was. Rows are reused in
 // key order and appended when the pool runs out; rows after the last written are switched off.
 Outcome WritePool(const SessionValues &session);
-
-// ActionResearchReport: the pool and its print; nothing at all when no entry matches.
-void Run(QWidget *parent = nullptr);
 
 } // namespace DailyStatistics

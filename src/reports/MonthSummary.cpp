@@ -1,10 +1,7 @@
 #include "reports/MonthSummary.h"
 
-#include "accounts/AccountChoseForm.h"
 #include "accounts/AccountOverview.h"
 #include "platform/Seams.h"
-#include "printing/ReportEngine.h"
-#include "reports/ProgressForm.h"
 #include "storage/PublicFunction.h"
 #include "storage/ShareDM.h"
 
@@ -157,25 +154,6 @@ Outcome WritePool(const Scope &scope, const std::function<void(int)> &progress)
         return Outcome::Failed;
     }
     return Outcome::Written;
-}
-
-void Run(TFormAccountChose *scopeDialog, TFormProgress *progress, QWidget *parent)
-{
-    if (Platform::ShowModal(scopeDialog) != QDialog::Accepted)
-        return;
-    const Scope scope = ScopeFromChoice(scopeDialog->accountRange(), scopeDialog->selectedAccounts(),
-        scopeDialog->dateRange(), scopeDialog->startDate(), scopeDialog->endDate(), Session().CurrentDay);
-    const Outcome outcome = WritePool(scope, [progress](int position) { progress->ShowAt(position); });
-    Query rows;
-    bool read = false;
-    if (outcome == Outcome::Written) {
-        progress->ShowAt(100);
-        read = RunQuery(rows, Sql("Select * From PrintTable Where PrintEnable = 1 Order By PrintIndex"),
-            Texts::DatabaseOpenFailed);
-    }
-    progress->close();
-    if (read)
-        PrintReport(ReportTemplatePath(TemplateFile), rows, {}, parent);
 }
 
 } // namespace MonthSummary

@@ -10,10 +10,6 @@
 
 #include <functional>
 
-class QWidget;
-class TFormAccountChose;
-class TFormProgress;
-
 namespace MonthSummary {
 
 inline const QString TotalRowName = QStringLiteral("总合计");
@@ -36,8 +32,5 @@ enum class Outcome { NoAccounts, Failed, Written };
 // transaction: on a failure (shown to the user) the pool stays as it was. progress is told 25
 // before and 75 after the accounts are summed.
 Outcome WritePool(const Scope &scope, const std::function<void(int)> &progress = {});
-
-// ActionMoneyMonth: the scope dialog, the progress window, the pool and the print.
-void Run(TFormAccountChose *scopeDialog, TFormProgress *progress, QWidget *parent = nullptr);
 
 } // namespace MonthSummary

@@ -6,6 +6,7 @@
 #include "accounts/AccountOverview.h"
 #include "accounts/AccountPanels.h"
 #include "app/MainLayout.h"
+#include "platform/DesktopSeams.h"
 #include "support/ProgramRun.h"
 #include "widgets/DataGrid.h"
 
@@ -674,6 +675,7 @@ int main(int argc, char **argv)
     file.close();
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
     QApplication app(argc, argv);
+    Platform::InstallDesktopSeams();
     app.setAttribute(Qt::AA_Use96Dpi, true);
     QTEST_SET_MAIN_SOURCE_PATH
     TestLayout test;

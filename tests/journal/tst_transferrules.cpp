@@ -1,5 +1,5 @@
 #include "journal/TransferRules.h"
-#include "support/TestMain.h"
+#include "support/CoreTestMain.h"
 
 #include <QTest>
 
@@ -94,5 +94,5 @@ private slots:
     }
 };
 
-QUILL_TEST_MAIN(TestTransferRules)
+QUILL_CORE_TEST_MAIN(TestTransferRules)
 #include "tst_transferrules.moc"

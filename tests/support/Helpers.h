@@ -2,6 +2,7 @@
 
 // Small helpers that many tests share: controls found by object name, whole files, texts.
 
+#include "support/WideText.h"
 #include "widgets/MainPage.h"
 
 #include <QAction>
@@ -75,12 +76,6 @@ inline QByteArray fileHash(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
-}
-
-// Expected texts are written with a plain blank where the full-width space U+3000 goes.
-inline QString wide(const char *text)
-{
-    return QString::fromUtf8(text).replace(QLatin1Char(' '), QChar(0x3000));
 }
 
 // The temporary files that whole-or-nothing writes left in folder.

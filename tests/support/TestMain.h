@@ -9,6 +9,8 @@
 //
 // The environment (offscreen platform, Chinese locale) is set where the test is registered.
 
+#include "platform/DesktopSeams.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -16,6 +18,7 @@
     int main(int argc, char **argv)                                                                          \
     {                                                                                                        \
         QApplication app(argc, argv);                                                                        \
+        Platform::InstallDesktopSeams();                                                                     \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         TestClass test;                                                                                      \

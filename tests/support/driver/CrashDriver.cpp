@@ -16,6 +16,7 @@
 #include "ledgers/AutoBackup.h"
 #include "ledgers/LedgerBackup.h"
 #include "ledgers/LedgerRegistry.h"
+#include "platform/DesktopSeams.h"
 #include "platform/FileOps.h"
 #include "platform/Seams.h"
 #include "receivables/GetPayForm2.h"
@@ -591,6 +592,7 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    Platform::InstallDesktopSeams();
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList args = QApplication::arguments();
     if (args.size() < 4) {

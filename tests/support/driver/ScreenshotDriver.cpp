@@ -8,6 +8,7 @@
 #include "app/AppSetup.h"
 #include "app/MainForm.h"
 #include "app/Session.h"
+#include "platform/DesktopSeams.h"
 #include "support/ProgramRun.h"
 
 #include <QAbstractButton>
@@ -116,6 +117,7 @@ private slots:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    Platform::InstallDesktopSeams();
     ConfigureApplication(app);
     if (argc < 2) {
         qWarning("usage: quill_screenshots <output folder>");

@@ -1,0 +1,15 @@
+# cmake -DEXECUTABLE=<file> -P CheckNoWidgets.cmake: fails when the executable loads a library of
+# the windows (Qt Gui, Widgets, PrintSupport or Charts).
+execute_process(COMMAND ldd ${EXECUTABLE} OUTPUT_VARIABLE libraries RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "ldd could not read ${EXECUTABLE}")
+endif()
+string(REGEX MATCHALL "libQt6(Gui|Widgets|PrintSupport|Charts|OpenGL)[^ ]*" windows "${libraries}")
+if(windows)
+  message(FATAL_ERROR "${EXECUTABLE} loads ${windows}:\n${libraries}")
+endif()
+string(REGEX MATCH "libQt6Core" core "${libraries}")
+if(NOT core)
+  message(FATAL_ERROR "${EXECUTABLE} does not look like a Qt program:\n${libraries}")
+endif()
+message(STATUS "no library of the windows in ${EXECUTABLE}")
