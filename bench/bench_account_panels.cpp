@@ -6,16 +6,15 @@
 //
 // Without an argument the template comes from the build tree's programfiles folder.
 
+#include "BenchApplication.h"
 #include "BenchLedger.h"
 #include "accounts/AccountOverview.h"
 #include "accounts/AccountPanels.h"
 #include "app/MainLayout.h"
 #include "app/Session.h"
-#include "platform/DesktopSeams.h"
 #include "storage/PublicFunction.h"
 #include "storage/ShareDM.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
@@ -86,9 +85,7 @@ int main(int argc, char **argv)
     int exitCode = 0;
     if (Bench::RunAsGenerator(argc, argv, &exitCode))
         return exitCode;
-    Bench::UseOffscreenWindowsUnlessSet();
-    QApplication app(argc, argv);
-    Platform::InstallDesktopSeams();
+    Bench::WindowedApplication app(argc, argv);
     Bench::Setup bench("bench_account_panels", argc, argv);
     if (!bench.prepare() || !bench.open())
         return 2;

@@ -7,9 +7,9 @@
 //
 // Without an argument the template comes from the build tree's programfiles folder.
 
+#include "BenchApplication.h"
 #include "BenchLedger.h"
 #include "app/Session.h"
-#include "platform/DesktopSeams.h"
 #include "reports/CakeForm.h"
 #include "reports/ReportQuery.h"
 #include "storage/PublicFunction.h"
@@ -17,7 +17,6 @@
 #include "widgets/ChartView.h"
 #include "widgets/DataGrid.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -49,9 +48,7 @@ int main(int argc, char **argv)
     int exitCode = 0;
     if (Bench::RunAsGenerator(argc, argv, &exitCode))
         return exitCode;
-    Bench::UseOffscreenWindowsUnlessSet();
-    QApplication app(argc, argv);
-    Platform::InstallDesktopSeams();
+    Bench::WindowedApplication app(argc, argv);
     Bench::Setup bench("bench_analysis", argc, argv);
     if (!bench.prepare() || !bench.open())
         return 1;

@@ -8,16 +8,15 @@
 //
 // Without an argument the template comes from the build tree's programfiles folder.
 
+#include "BenchApplication.h"
 #include "BenchLedger.h"
 #include "app/Session.h"
 #include "journal/DailyFigures.h"
 #include "journal/DayStatements.h"
 #include "journal/JournalPage.h"
-#include "platform/DesktopSeams.h"
 #include "storage/PublicFunction.h"
 #include "storage/ShareDM.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -70,9 +69,7 @@ int main(int argc, char **argv)
     if (Bench::RunAsGenerator(argc, argv, &exitCode))
         return exitCode;
     // The journal page is measured too, on a window system that draws nowhere.
-    Bench::UseOffscreenWindowsUnlessSet();
-    QApplication app(argc, argv);
-    Platform::InstallDesktopSeams();
+    Bench::WindowedApplication app(argc, argv);
     Bench::Setup bench("bench_daily_figures", argc, argv);
     if (!bench.prepare())
         return 1;

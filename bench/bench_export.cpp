@@ -7,10 +7,10 @@
 //
 // Without an argument the template comes from the build tree's programfiles folder.
 
+#include "BenchApplication.h"
 #include "BenchLedger.h"
 #include "app/Session.h"
 #include "journal/MoneyGrid.h"
-#include "platform/DesktopSeams.h"
 #include "platform/Seams.h"
 #include "reports/GridExport.h"
 #include "reports/ReportQuery.h"
@@ -19,7 +19,6 @@
 #include "storage/ShareDM.h"
 #include "widgets/DataGrid.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -110,9 +109,7 @@ int main(int argc, char **argv)
     int exitCode = 0;
     if (Bench::RunAsGenerator(argc, argv, &exitCode))
         return exitCode;
-    Bench::UseOffscreenWindowsUnlessSet();
-    QApplication app(argc, argv);
-    Platform::InstallDesktopSeams();
+    Bench::WindowedApplication app(argc, argv);
     Bench::Setup bench("bench_export", argc, argv);
     if (!bench.prepare() || !bench.open())
         return 1;

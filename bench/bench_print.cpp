@@ -9,9 +9,9 @@
 //
 // --pdf-pages writes only the first N pages of the PDF, for a quick run; by default every page.
 
+#include "BenchApplication.h"
 #include "BenchLedger.h"
 #include "app/Session.h"
-#include "platform/DesktopSeams.h"
 #include "platform/PreviewForm.h"
 #include "platform/Seams.h"
 #include "printing/ReportEngine.h"
@@ -20,7 +20,6 @@
 #include "storage/ShareDM.h"
 #include "widgets/StatementRows.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPrinter>
@@ -55,9 +54,7 @@ int main(int argc, char **argv)
             args.append(argv[i]);
     }
     int count = int(args.size());
-    Bench::UseOffscreenWindowsUnlessSet();
-    QApplication app(count, args.data());
-    Platform::InstallDesktopSeams();
+    Bench::WindowedApplication app(count, args.data());
     Bench::Setup bench("bench_print", count, args.data());
     if (!bench.prepare() || !bench.open())
         return 1;

@@ -8,16 +8,15 @@
 // The program runs as a person uses it (login, book choice, buttons), on the offscreen window
 // system unless another is set. Without an argument the template comes from the build tree.
 
+#include "BenchApplication.h"
 #include "BenchLedger.h"
 #include "app/MainForm.h"
-#include "platform/DesktopSeams.h"
 #include "storage/PublicFunction.h"
 #include "support/ProgramRun.h"
 #include "widgets/DataGrid.h"
 #include "widgets/DataGridModel.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -118,9 +117,7 @@ int main(int argc, char **argv)
     int exitCode = 0;
     if (Bench::RunAsGenerator(argc, argv, &exitCode))
         return exitCode;
-    Bench::UseOffscreenWindowsUnlessSet();
-    QApplication app(argc, argv);
-    Platform::InstallDesktopSeams();
+    Bench::WindowedApplication app(argc, argv);
     Bench::Setup bench("bench_refresh", argc, argv);
     if (!bench.prepare())
         return 1;

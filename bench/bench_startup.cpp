@@ -9,14 +9,13 @@
 // loading the libraries counts and nothing is warm from the start before. It reports its age
 // when its window is idle; the copy of the program folder it makes first is left out.
 
+#include "BenchApplication.h"
 #include "BenchLedger.h"
 #include "app/MainForm.h"
 #include "ledgers/AutoBackup.h"
-#include "platform/DesktopSeams.h"
 #include "storage/PublicFunction.h"
 #include "support/ProgramRun.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -107,9 +106,7 @@ int main(int argc, char **argv)
     int exitCode = 0;
     if (Bench::RunAsGenerator(argc, argv, &exitCode))
         return exitCode;
-    Bench::UseOffscreenWindowsUnlessSet();
-    QApplication app(argc, argv);
-    Platform::InstallDesktopSeams();
+    Bench::WindowedApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == QLatin1String("--start"))
         return startOnce(
