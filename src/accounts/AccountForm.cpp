@@ -113,9 +113,9 @@ TFormAccount::TFormAccount(QWidget *parent) : QDialog(parent)
     // as a click.
     connect(bankBox, &QCheckBox::toggled, this, [this] { TypeBoxToggled(1); });
     connect(cashBox, &QCheckBox::toggled, this, [this] { TypeBoxToggled(2); });
-    connect(saveButton, &QPushButton::clicked, this, &TFormAccount::SaveClick);
+    connect(saveButton, &QPushButton::clicked, this, &TFormAccount::saveAccount);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(deleteButton, &QPushButton::clicked, this, &TFormAccount::DeleteClick);
+    connect(deleteButton, &QPushButton::clicked, this, &TFormAccount::deleteAccount);
 }
 
 AccountValues TFormAccount::values() const
@@ -182,7 +182,7 @@ void TFormAccount::loadForShow()
     nameEdit->setFocus();
 }
 
-void TFormAccount::SaveClick()
+void TFormAccount::saveAccount()
 {
     if (AccountType == 0) {
         Platform::ShowMessage(QStringLiteral("请先选择帐户类型"));
@@ -218,7 +218,7 @@ void TFormAccount::SaveClick()
     accept();
 }
 
-void TFormAccount::DeleteClick()
+void TFormAccount::deleteAccount()
 {
     // AccountName is still the name the dialog was opened with, whatever has been typed since.
     Query query;

@@ -60,8 +60,8 @@ protected:
 private:
     void loadForShow();
     void TypeBoxToggled(int type);
-    void SaveClick();
-    void DeleteClick();
+    void saveAccount();
+    void deleteAccount();
 
     bool typeGuard = false;
     QString pictureFile;

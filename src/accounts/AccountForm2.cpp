@@ -2,9 +2,6 @@
 
 #include "accounts/AccountForm.h"
 #include "accounts/AccountOverview.h"
-#include "journal/DrawForm.h"
-#include "journal/EntryRules.h"
-#include "journal/GetPayForm.h"
 #include "platform/Seams.h"
 #include "storage/PublicFunction.h"
 #include "storage/ShareDM.h"
@@ -32,9 +29,8 @@ void allow(QAction *action, bool allowed)
 }
 } // namespace
 
-TFormAccount2::TFormAccount2(
-    TFormGetPay *entryForm, TFormDraw *transferForm, TFormAccount *accountDialog, QWidget *parent)
-    : QDialog(parent), entryForm(entryForm), transferForm(transferForm), accountDialog(accountDialog)
+TFormAccount2::TFormAccount2(TFormAccount *accountDialog, QWidget *parent)
+    : QDialog(parent), accountDialog(accountDialog)
 {
     setObjectName(QStringLiteral("TFormAccount2"));
     setWindowTitle(QStringLiteral("帐户操作"));
@@ -56,9 +52,9 @@ TFormAccount2::TFormAccount2(
     actionSearch = NewAction(this, "ActionSearch", QStringLiteral("当月记录"));
     actionEditAccount = NewAction(this, "ActionEditAccount", QStringLiteral("修改帐户"));
     QAction *actionCancel = NewAction(this, "ActionCancel", QStringLiteral("取消操作"));
-    connect(actionGet, &QAction::triggered, this, [this] { newEntry(EntryTexts::KindIncome); });
-    connect(actionPay, &QAction::triggered, this, [this] { newEntry(EntryTexts::KindExpense); });
-    connect(actionDraw, &QAction::triggered, this, &TFormAccount2::transfer);
+    connect(actionGet, &QAction::triggered, this, [this] { answer(&TFormAccount2::incomeRequested); });
+    connect(actionPay, &QAction::triggered, this, [this] { answer(&TFormAccount2::expenseRequested); });
+    connect(actionDraw, &QAction::triggered, this, [this] { answer(&TFormAccount2::transferRequested); });
     connect(actionSearch, &QAction::triggered, this, &TFormAccount2::monthRecords);
     connect(actionEditAccount, &QAction::triggered, this, &TFormAccount2::editAccount);
     connect(actionCancel, &QAction::triggered, this, &QDialog::reject);
@@ -93,18 +89,10 @@ void TFormAccount2::FormShow()
     allow(actionEditAccount, s.RightEdit);
 }
 
-void TFormAccount2::newEntry(const QString &kind)
+void TFormAccount2::answer(void (TFormAccount2::*request)(const QString &))
 {
-    entryForm->Request = EntryRequest {
-        .EntryMode = EntryTexts::ModeNew, .EntryKind = kind, .FixedAccountName = Request.AccountName};
-    Platform::ShowModal(entryForm);
-    reject();
-}
-
-void TFormAccount2::transfer()
-{
-    transferForm->Request = DrawRequest {Request.AccountName};
-    Platform::ShowModal(transferForm);
+    // The owner shows the entry or transfer form from the signal, so this dialog closes after it.
+    emit(this->*request)(Request.AccountName);
     reject();
 }
 

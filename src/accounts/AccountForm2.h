@@ -16,8 +16,6 @@ class QAction;
 class QLabel;
 class QShowEvent;
 class TFormAccount;
-class TFormDraw;
-class TFormGetPay;
 struct SessionValues;
 
 struct AccountActionRequest {
@@ -29,12 +27,16 @@ class TFormAccount2 : public QDialog
 {
     Q_OBJECT
 public:
-    TFormAccount2(TFormGetPay *entryForm, TFormDraw *transferForm, TFormAccount *accountDialog,
-        QWidget *parent = nullptr);
+    explicit TFormAccount2(TFormAccount *accountDialog, QWidget *parent = nullptr);
 
     AccountActionRequest Request;
 
 signals:
+    // 收入, 支出 and 平调 for the account: the owner shows the entry or transfer form for it, and
+    // the dialog closes when that form has closed.
+    void incomeRequested(const QString &accountName);
+    void expenseRequested(const QString &accountName);
+    void transferRequested(const QString &accountName);
     // 当月记录 has set the report conditions: the report grid is to be refreshed and its tab
     // brought to the front.
     void monthRecordsRequested();
@@ -44,13 +46,10 @@ protected:
 
 private:
     void FormShow();
-    void newEntry(const QString &kind);
-    void transfer();
+    void answer(void (TFormAccount2::*request)(const QString &));
     void monthRecords();
     void editAccount();
 
-    TFormGetPay *entryForm;
-    TFormDraw *transferForm;
     TFormAccount *accountDialog;
     QLabel *nameLabel = nullptr;
     QLabel *balanceLabel = nullptr;

@@ -39,8 +39,9 @@ AccountsPage::AccountsPage(TFormAccount *accountDialog, TFormAccount2 *actionDia
     QAction *search = NewAction(this, "ActionAccountSearch", QStringLiteral("帐户搜索"));
     connect(search, &QAction::triggered, this, &AccountsPage::searchAccounts);
     MakeToolButton(this, "SpeedButton4", search, QRect(672, 8, 75, 25));
-    MakeToolButton(this, "SpeedButton3", NewAction(this, "ActionMoneyMonth", QStringLiteral("帐户月结")),
-        QRect(672, 40, 75, 25));
+    QAction *monthSummary = NewAction(this, "ActionMoneyMonth", QStringLiteral("帐户月结"));
+    connect(monthSummary, &QAction::triggered, this, &AccountsPage::monthSummaryRequested);
+    MakeToolButton(this, "SpeedButton3", monthSummary, QRect(672, 40, 75, 25));
 }
 
 void AccountsPage::CreateAccountPanels()

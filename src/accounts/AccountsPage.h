@@ -39,6 +39,8 @@ protected:
 signals:
     // An account's 当月记录 has set the report conditions: the report tab is to show them.
     void monthRecordsRequested();
+    // 帐户月结: the month summary of the accounts is to be chosen and printed.
+    void monthSummaryRequested();
 
 private:
     void openAccount(const QString &accountName, const QString &balanceText);

@@ -8,18 +8,22 @@
 #include "app/OnlineServiceForm.h"
 #include "journal/AskForm.h"
 #include "journal/DrawForm.h"
+#include "journal/EntryRules.h"
 #include "journal/GetPayForm.h"
 #include "ledgers/DBChoseForm.h"
 #include "ledgers/DBForm.h"
 #include "ledgers/LoginForm.h"
 #include "ledgers/PowerForm.h"
 #include "ledgers/PowerForm2.h"
+#include "platform/Seams.h"
 #include "receivables/GetPayForm2.h"
 #include "receivables/GetPayForm3.h"
 #include "receivables/GetPayForm4.h"
 #include "reports/CakeForm.h"
 #include "reports/MakeReportForm.h"
 #include "reports/ProgressForm.h"
+
+#include <functional>
 
 ProgramDialogs::ProgramDialogs(QWidget *owner)
 {
@@ -30,7 +34,8 @@ ProgramDialogs::ProgramDialogs(QWidget *owner)
     ask = new TFormAsk(owner);
     makeReport = new TFormMakeReport(owner);
     draw = new TFormDraw(owner);
-    account2 = new TFormAccount2(getPay, draw, account, owner);
+    account2 = new TFormAccount2(account, owner);
+    answerAccountActions();
     progress = new TFormProgress(owner);
     online = new TFormOnline(owner);
     getPay2 = new TFormGetPay2(owner);
@@ -44,8 +49,26 @@ ProgramDialogs::ProgramDialogs(QWidget *owner)
     login->setOnlineServiceDialog(online);
     accountSearch = new TFormAccountSearch(owner);
     getPay4 = new TFormGetPay4(owner);
-    getPay->setMatchDialog(getPay4);
+    getPay->setSettledRecordChooser(std::bind_front(&TFormGetPay4::chooseRecordToSettle, getPay4));
     power = new TFormPower(owner);
     power2 = new TFormPower2(owner);
     power->setUserDialog(power2);
+}
+
+void ProgramDialogs::answerAccountActions()
+{
+    const auto newEntry = [this](const QString &kind, const QString &accountName) {
+        getPay->Request = EntryRequest {
+            .EntryMode = EntryTexts::ModeNew, .EntryKind = kind, .FixedAccountName = accountName};
+        Platform::ShowModal(getPay);
+    };
+    QObject::connect(account2, &TFormAccount2::incomeRequested, account2,
+        [newEntry](const QString &accountName) { newEntry(EntryTexts::KindIncome, accountName); });
+    QObject::connect(account2, &TFormAccount2::expenseRequested, account2,
+        [newEntry](const QString &accountName) { newEntry(EntryTexts::KindExpense, accountName); });
+    QObject::connect(
+        account2, &TFormAccount2::transferRequested, account2, [this](const QString &accountName) {
+            draw->Request = DrawRequest {accountName};
+            Platform::ShowModal(draw);
+        });
 }

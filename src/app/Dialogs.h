@@ -5,7 +5,9 @@
 //
 // A dialog whose subsystem is not built yet is an empty slot (null). Its issue includes the
 // dialog's header in Dialogs.cpp and creates it at its place in the constructor; a dialog that
-// needs another one gets it there, as the ledger chooser gets the ledger dialog.
+// needs another one gets it there, as the ledger chooser gets the ledger dialog. A dialog of a
+// lower folder that asks for one of a higher folder (the account action dialog for the entry
+// form) emits a request or calls a callback that is answered here.
 
 class QWidget;
 
@@ -56,4 +58,8 @@ struct ProgramDialogs {
     TFormGetPay4 *getPay4 = nullptr; // slot: receivables (matching)
     TFormPower *power = nullptr; // slot: ledgers (user management)
     TFormPower2 *power2 = nullptr; // slot: ledgers (user management)
+
+private:
+    // 收入, 支出 and 平调 of the account action dialog open the entry and transfer forms.
+    void answerAccountActions();
 };

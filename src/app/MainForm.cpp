@@ -69,21 +69,21 @@ TFormMain::TFormMain(const QString &programDir, QWidget *parent) : QMainWindow(p
 
     workPanel = new WorkPanel(this, programDir);
     connect(workPanel, &WorkPanel::dayChanged, this, &TFormMain::RefreshAll);
-    connect(workPanel, &WorkPanel::bookPictureClicked, this, &TFormMain::Image1Click);
+    connect(workPanel, &WorkPanel::bookPictureClicked, this, &TFormMain::chooseAccountBook);
     connect(workPanel, &WorkPanel::reLoginRequested, this, [this] { LoginAndApplyRights(); });
     buildSideBar();
 
-    auto *panel3 = new QFrame(central);
-    panel3->setObjectName(QStringLiteral("Panel3"));
-    auto *panel3Layout = new QVBoxLayout(panel3);
-    panel3Layout->setContentsMargins(0, 0, 0, 0);
-    pageControl = new QTabWidget(panel3);
+    auto *pagePanel = new QFrame(central);
+    pagePanel->setObjectName(QStringLiteral("Panel3"));
+    auto *pagePanelLayout = new QVBoxLayout(pagePanel);
+    pagePanelLayout->setContentsMargins(0, 0, 0, 0);
+    pageControl = new QTabWidget(pagePanel);
     pageControl->setObjectName(QStringLiteral("PageControl1"));
-    panel3Layout->addWidget(pageControl);
+    pagePanelLayout->addWidget(pageControl);
 
     row->addWidget(workPanel);
     row->addWidget(sideBar);
-    row->addWidget(panel3, 1);
+    row->addWidget(pagePanel, 1);
     showSideBarPicture();
 }
 
@@ -95,7 +95,7 @@ void TFormMain::setDialogs(ProgramDialogs *dialogs)
     workPanel->setDialogs(dialogs);
     accountsPage = new AccountsPage(dialogs->account, dialogs->account2, dialogs->accountSearch);
     // 帐户月结 sits on the accounts tab; its work belongs to the reports.
-    connect(accountsPage->findChild<QAction *>(QStringLiteral("ActionMoneyMonth")), &QAction::triggered, this,
+    connect(accountsPage, &AccountsPage::monthSummaryRequested, this,
         [this] { MonthSummary::Run(programDialogs->accountChose, programDialogs->progress, this); });
     journalPage = new JournalPage(dialogs->getPay);
     receivablesPage = new ReceivablesPage(dialogs->getPay2, dialogs->getPay3);
@@ -131,15 +131,15 @@ void TFormMain::buildSideBar()
     sideBar->setFixedWidth(SideBarWidth);
     auto *layout = new QVBoxLayout(sideBar);
     layout->setContentsMargins(0, 0, 0, 0);
-    image7 = MakeLabel(sideBar, QString(), "Image7");
-    image7->setScaledContents(true);
+    sideBarImage = MakeLabel(sideBar, QString(), "Image7");
+    sideBarImage->setScaledContents(true);
     // The picture fills the bar whatever its own height.
-    image7->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    image7->setToolTip(QStringLiteral("点击打开隐藏功能"));
-    image7->setAccessibleName(QStringLiteral("隐藏或显示左侧功能栏"));
-    image7->setFocusPolicy(Qt::TabFocus);
-    image7->installEventFilter(this);
-    layout->addWidget(image7);
+    sideBarImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    sideBarImage->setToolTip(QStringLiteral("点击打开隐藏功能"));
+    sideBarImage->setAccessibleName(QStringLiteral("隐藏或显示左侧功能栏"));
+    sideBarImage->setFocusPolicy(Qt::TabFocus);
+    sideBarImage->installEventFilter(this);
+    layout->addWidget(sideBarImage);
 }
 
 QWidget *TFormMain::tabPage(MainTab tab) const
@@ -164,21 +164,21 @@ void TFormMain::setCurrentDay(const QDate &day)
 
 bool TFormMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == image7 && IsPictureClick(event)) {
-        Image7Click();
+    if (watched == sideBarImage && IsPictureClick(event)) {
+        toggleWorkPanel();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TFormMain::Image1Click()
+void TFormMain::chooseAccountBook()
 {
     if (programDialogs && programDialogs->chose
         && Platform::ShowModal(programDialogs->chose) == QDialog::Accepted)
         RefreshAll();
 }
 
-void TFormMain::Image7Click()
+void TFormMain::toggleWorkPanel()
 {
     workPanel->setCollapsed(!workPanel->isCollapsed());
     showSideBarPicture();
@@ -192,7 +192,7 @@ void TFormMain::showSideBarPicture()
     if (file == sideBarPictureFile)
         return;
     sideBarPictureFile = file;
-    image7->setPixmap(QPixmap(programDir + file));
+    sideBarImage->setPixmap(QPixmap(programDir + file));
 }
 
 void TFormMain::FormCreate()

@@ -107,8 +107,8 @@ private:
     void showUserTabs(const ShellVisibility &visibility);
     void applyVisibility(const ShellVisibility &visibility);
     bool openStartLedger();
-    void Image1Click();
-    void Image7Click();
+    void chooseAccountBook();
+    void toggleWorkPanel();
     void showSideBarPicture();
     void applyPageLayouts();
     QList<MainPage *> pageList() const;
@@ -123,7 +123,7 @@ private:
 
     WorkPanel *workPanel = nullptr;
     QFrame *sideBar = nullptr;
-    QLabel *image7 = nullptr;
+    QLabel *sideBarImage = nullptr; // Image7
     QTabWidget *pageControl = nullptr;
     AccountsPage *accountsPage = nullptr;
     JournalPage *journalPage = nullptr;

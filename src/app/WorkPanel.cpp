@@ -42,18 +42,18 @@ WorkPanel::WorkPanel(QWidget *window, const QString &programDir) : programDir(pr
     setFixedWidth(PanelWidth);
 
     auto *bookCaption = MakeLabel(this, QStringLiteral("帐簿范围"), QRect(8, 6, 81, 18));
-    image1 = MakeLabel(this, QString(), QRect(8, 26, 81, 64), "Image1");
-    image1->setScaledContents(true);
-    image1->setAccessibleName(QStringLiteral("帐簿范围"));
-    image1->setFocusPolicy(Qt::TabFocus);
-    image1->installEventFilter(this);
-    bookCaption->setBuddy(image1);
+    bookPicture = MakeLabel(this, QString(), QRect(8, 26, 81, 64), "Image1");
+    bookPicture->setScaledContents(true);
+    bookPicture->setAccessibleName(QStringLiteral("帐簿范围"));
+    bookPicture->setFocusPolicy(Qt::TabFocus);
+    bookPicture->installEventFilter(this);
+    bookCaption->setBuddy(bookPicture);
 
     auto *dayCaption = MakeLabel(this, QStringLiteral("当前日期"), QRect(8, 96, 81, 18));
-    dateTimePicker1 = MakeDateBox(this, "DateTimePicker1");
-    dateTimePicker1->setGeometry(4, 116, 89, 24);
-    dayCaption->setBuddy(dateTimePicker1);
-    connect(dateTimePicker1, &QDateEdit::dateChanged, this, [this](const QDate &day) {
+    dayPicker = MakeDateBox(this, "DateTimePicker1");
+    dayPicker->setGeometry(4, 116, 89, 24);
+    dayCaption->setBuddy(dayPicker);
+    connect(dayPicker, &QDateEdit::dateChanged, this, [this](const QDate &day) {
         Session().CurrentDay = day;
         emit dayChanged();
     });
@@ -88,9 +88,9 @@ WorkPanel::WorkPanel(QWidget *window, const QString &programDir) : programDir(pr
     MakeToolButton(this, "SpeedButtonDraw", actionDraw, QRect(8, 260, 81, 28));
 
     MakeLabel(this, QStringLiteral("当前用户"), QRect(8, 298, 81, 18));
-    label18 = MakeLabel(this, QStringLiteral("未登录"), QRect(8, 318, 81, 20), "Label18");
-    label18->setAlignment(Qt::AlignCenter);
-    label18->setAccessibleDescription(QStringLiteral("当前用户"));
+    userLabel = MakeLabel(this, QStringLiteral("未登录"), QRect(8, 318, 81, 20), "Label18");
+    userLabel->setAlignment(Qt::AlignCenter);
+    userLabel->setAccessibleDescription(QStringLiteral("当前用户"));
 
     auto *online
         = MakeToolButton(this, "SpeedButtonOnline", QStringLiteral("在线服务"), QRect(8, 350, 81, 28));
@@ -110,16 +110,16 @@ WorkPanel::WorkPanel(QWidget *window, const QString &programDir) : programDir(pr
 
 QDate WorkPanel::currentDay() const
 {
-    return dateTimePicker1->date();
+    return dayPicker->date();
 }
 
 void WorkPanel::setCurrentDay(const QDate &day)
 {
     {
-        const QSignalBlocker quiet(dateTimePicker1);
-        dateTimePicker1->setDate(day);
+        const QSignalBlocker quiet(dayPicker);
+        dayPicker->setDate(day);
     }
-    Session().CurrentDay = dateTimePicker1->date();
+    Session().CurrentDay = dayPicker->date();
 }
 
 void WorkPanel::moveDay(int days)
@@ -130,12 +130,12 @@ void WorkPanel::moveDay(int days)
 
 void WorkPanel::setUserName(const QString &name)
 {
-    label18->setText(name);
+    userLabel->setText(name);
 }
 
 void WorkPanel::showBookPicture(const QString &relativePath)
 {
-    image1->setPixmap(QPixmap(programDir + relativePath));
+    bookPicture->setPixmap(QPixmap(programDir + relativePath));
 }
 
 bool WorkPanel::isCollapsed() const
@@ -158,7 +158,7 @@ void WorkPanel::resizeEvent(QResizeEvent *event)
 
 bool WorkPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == image1 && IsPictureClick(event)) {
+    if (watched == bookPicture && IsPictureClick(event)) {
         emit bookPictureClicked();
         return true;
     }

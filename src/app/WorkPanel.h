@@ -46,9 +46,9 @@ private:
 
     QString programDir;
     ProgramDialogs *programDialogs = nullptr;
-    QLabel *image1 = nullptr;
-    QDateEdit *dateTimePicker1 = nullptr;
-    QLabel *label18 = nullptr;
+    QLabel *bookPicture = nullptr; // Image1
+    QDateEdit *dayPicker = nullptr; // DateTimePicker1
+    QLabel *userLabel = nullptr; // Label18
     QToolButton *saveButton = nullptr;
 };
 

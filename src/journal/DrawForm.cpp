@@ -92,7 +92,7 @@ TFormDraw::TFormDraw(QWidget *parent) : QDialog(parent)
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connect(transferButton, &QPushButton::clicked, this, &TFormDraw::BitBtn1Click);
+    connect(transferButton, &QPushButton::clicked, this, &TFormDraw::saveTransfer);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -158,7 +158,7 @@ void TFormDraw::focusField(TransferField field)
     }
 }
 
-void TFormDraw::BitBtn1Click()
+void TFormDraw::saveTransfer()
 {
     const QString sourceName = sourceCombo->currentIndex() < 0 ? QString() : sourceCombo->currentText();
     const QString targetName = targetCombo->currentIndex() < 0 ? QString() : targetCombo->currentText();

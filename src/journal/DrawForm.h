@@ -40,7 +40,7 @@ protected:
 private:
     void FormShow();
     void focusField(TransferField field);
-    void BitBtn1Click();
+    void saveTransfer();
 
     QComboBox *sourceCombo = nullptr; // ComboBox1
     QComboBox *targetCombo = nullptr; // ComboBox2

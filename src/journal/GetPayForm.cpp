@@ -6,7 +6,6 @@
 #include "journal/ParameterLists.h"
 #include "platform/Seams.h"
 #include "printing/ReportEngine.h"
-#include "receivables/GetPayForm4.h"
 #include "storage/Capitals.h"
 #include "storage/PublicFunction.h"
 #include "storage/ShareDM.h"
@@ -55,19 +54,9 @@ TFormGetPay::TFormGetPay(QWidget *parent) : QDialog(parent)
     remarkEdit = MakeLineEdit(this, "Edit3");
 
     auto *fields = new QGridLayout;
-    auto addField = [this, fields](int row, int column, const QString &caption, QWidget *control,
-                        QWidget *extra = nullptr) {
-        auto *label = new QLabel(caption, this);
-        label->setBuddy(control);
-        fields->addWidget(label, row, column * 2);
-        if (!extra) {
-            fields->addWidget(control, row, column * 2 + 1);
-            return;
-        }
-        auto *pair = new QHBoxLayout;
-        pair->addWidget(control, 1);
-        pair->addWidget(extra);
-        fields->addLayout(pair, row, column * 2 + 1);
+    const auto addField = [this, fields](int row, int column, const QString &caption, QWidget *control,
+                              QWidget *extra = nullptr) {
+        AddFormField(fields, row, column, new QLabel(caption, this), control, extra);
     };
     addField(0, 0, QStringLiteral("单据编号"), serialEdit);
     addField(0, 1, QStringLiteral("帐户名称"), accountCombo);
@@ -116,11 +105,11 @@ TFormGetPay::TFormGetPay(QWidget *parent) : QDialog(parent)
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connect(saveButton, &QPushButton::clicked, this, &TFormGetPay::BitBtn1Click);
+    connect(saveButton, &QPushButton::clicked, this, &TFormGetPay::saveEntry);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(deleteButton, &QPushButton::clicked, this, &TFormGetPay::BitBtn3Click);
-    connect(nextButton, &QPushButton::clicked, this, &TFormGetPay::BitBtn4Click);
-    connect(saveCustomerButton, &QPushButton::clicked, this, &TFormGetPay::Button1Click);
+    connect(deleteButton, &QPushButton::clicked, this, &TFormGetPay::deleteEntry);
+    connect(nextButton, &QPushButton::clicked, this, &TFormGetPay::saveAndStartNext);
+    connect(saveCustomerButton, &QPushButton::clicked, this, &TFormGetPay::saveCustomer);
     connect(printButton, &QPushButton::clicked, actionPrint, &QAction::trigger);
     connect(actionPrint, &QAction::triggered, this, &TFormGetPay::ActionPrintExecute);
 }
@@ -299,7 +288,7 @@ bool TFormGetPay::checkEntry(qint64 *accountIndex, double *amount)
 bool TFormGetPay::insertEntry(qint64 accountIndex, double amount)
 {
     const QString customer = customerCombo->currentText();
-    if (Request.EntryGetPay == 0 && matchDialog) {
+    if (Request.EntryGetPay == 0 && chooseSettledRecord) {
         const QString matchKind = MatchKindFor(Request.EntryKind);
         Query records;
         if (!RunQuery(records,
@@ -307,11 +296,8 @@ bool TFormGetPay::insertEntry(qint64 accountIndex, double amount)
                     + Sql(") And (GetPayKind = ") + Sql::value(matchKind) + Sql(")"),
                 Texts::DatabaseOpenFailed))
             return false;
-        if (!records.isEmpty()) {
-            matchDialog->Request = MatchRequest {.MatchUser = customer, .MatchKind = matchKind};
-            if (Platform::ShowModal(matchDialog) == QDialog::Accepted)
-                Request.EntryGetPay = matchDialog->MatchIndex;
-        }
+        if (!records.isEmpty())
+            Request.EntryGetPay = chooseSettledRecord(customer, matchKind);
     }
 
     EntryRow row = rowFromControls(accountIndex, amount);
@@ -357,7 +343,7 @@ EntryRow TFormGetPay::rowFromControls(qint64 accountIndex, double amount) const
     return row;
 }
 
-void TFormGetPay::BitBtn1Click()
+void TFormGetPay::saveEntry()
 {
     qint64 accountIndex = 0;
     double amount = 0;
@@ -392,7 +378,7 @@ void TFormGetPay::BitBtn1Click()
     accept();
 }
 
-void TFormGetPay::BitBtn4Click()
+void TFormGetPay::saveAndStartNext()
 {
     if (!isNewMode())
         return;
@@ -409,7 +395,7 @@ void TFormGetPay::BitBtn4Click()
     amountEdit->setFocus();
 }
 
-void TFormGetPay::BitBtn3Click()
+void TFormGetPay::deleteEntry()
 {
     Query stored;
     if (!RunQuery(stored,
@@ -435,7 +421,7 @@ void TFormGetPay::BitBtn3Click()
     accept();
 }
 
-void TFormGetPay::Button1Click()
+void TFormGetPay::saveCustomer()
 {
     SaveCustomerName(customerCombo);
 }

@@ -14,6 +14,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -21,7 +23,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
-class TFormGetPay4;
 
 // The inputs of one show of the entry form:
 //
@@ -54,8 +55,10 @@ class TFormGetPay : public QDialog
 public:
     explicit TFormGetPay(QWidget *parent = nullptr);
 
-    // The matching dialog offered when a new entry's customer has records to settle.
-    void setMatchDialog(TFormGetPay4 *dialog) { matchDialog = dialog; }
+    // Asked when a new entry's customer has records of the matching kind to settle: returns the
+    // GetPayIndex of the record the entry settles, or 0 for none.
+    using SettledRecordChooser = std::function<qint64(const QString &customer, const QString &matchKind)>;
+    void setSettledRecordChooser(SettledRecordChooser chooser) { chooseSettledRecord = std::move(chooser); }
 
     // What the form is asked to do; a caller assigns a whole request before each show.
     EntryRequest Request;
@@ -84,12 +87,12 @@ private:
     // Offers the matching dialog, writes the row and prints the bill if the settings say so.
     bool insertEntry(qint64 accountIndex, double amount);
     EntryRow rowFromControls(qint64 accountIndex, double amount) const;
-    void BitBtn1Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void Button1Click();
+    void saveEntry();
+    void deleteEntry();
+    void saveAndStartNext();
+    void saveCustomer();
 
-    TFormGetPay4 *matchDialog = nullptr;
+    SettledRecordChooser chooseSettledRecord;
     int showCount = 0;
 
     QLabel *banner = nullptr; // Image1

@@ -33,16 +33,16 @@ void setColour(QLabel *label, const QColor &colour)
 JournalPage::JournalPage(TFormGetPay *entryForm, QWidget *parent)
     : MainPage(QStringLiteral("日记帐簿"), QStringLiteral("TabSheet2"), parent), entryForm(entryForm)
 {
-    label7 = MakeLabel(this, QStringLiteral("上日结余："), "Label7");
-    label8 = MakeLabel(this, QStringLiteral("本日结余："), "Label8");
-    auto *label9 = MakeLabel(this, QStringLiteral("本日收入："), "Label9");
-    label11 = MakeLabel(this, QString(), "Label11");
-    setColour(label11, Qt::blue);
-    auto *label10 = MakeLabel(this, QStringLiteral("本日支出："), "Label10");
-    label12 = MakeLabel(this, QString(), "Label12");
-    setColour(label12, Qt::red);
-    label9->setBuddy(label11);
-    label10->setBuddy(label12);
+    previousBalanceLabel = MakeLabel(this, QStringLiteral("上日结余："), "Label7");
+    dayBalanceLabel = MakeLabel(this, QStringLiteral("本日结余："), "Label8");
+    auto *incomeCaption = MakeLabel(this, QStringLiteral("本日收入："), "Label9");
+    incomeLabel = MakeLabel(this, QString(), "Label11");
+    setColour(incomeLabel, Qt::blue);
+    auto *expenseCaption = MakeLabel(this, QStringLiteral("本日支出："), "Label10");
+    expenseLabel = MakeLabel(this, QString(), "Label12");
+    setColour(expenseLabel, Qt::red);
+    incomeCaption->setBuddy(incomeLabel);
+    expenseCaption->setBuddy(expenseLabel);
 
     QAction *actionEdit = NewAction(this, "ActionEditMoney", QStringLiteral("修改记录"));
     connect(actionEdit, &QAction::triggered, this, &JournalPage::EditMoney);
@@ -64,12 +64,12 @@ JournalPage::JournalPage(TFormGetPay *entryForm, QWidget *parent)
 
     // Not placed by the display modes: the page grows with the window.
     auto *figures = new QGridLayout;
-    figures->addWidget(label7, 0, 0, 1, 2);
-    figures->addWidget(label8, 0, 2, 1, 2);
-    figures->addWidget(label9, 1, 0);
-    figures->addWidget(label11, 1, 1);
-    figures->addWidget(label10, 1, 2);
-    figures->addWidget(label12, 1, 3);
+    figures->addWidget(previousBalanceLabel, 0, 0, 1, 2);
+    figures->addWidget(dayBalanceLabel, 0, 2, 1, 2);
+    figures->addWidget(incomeCaption, 1, 0);
+    figures->addWidget(incomeLabel, 1, 1);
+    figures->addWidget(expenseCaption, 1, 2);
+    figures->addWidget(expenseLabel, 1, 3);
     figures->setColumnStretch(1, 1);
     figures->setColumnStretch(3, 1);
     auto *commands = new QHBoxLayout;
@@ -106,13 +106,13 @@ bool JournalPage::refreshFigures()
         ReadSetting(Settings::AccountBook, QStringLiteral("5")), figures, Texts::DatabaseOpenFailed);
     if (figures.reached == DailyJournal::DayFigures::Reached::Nothing)
         return false;
-    label7->setText(DailyJournal::PreviousBalanceText(figures));
+    previousBalanceLabel->setText(DailyJournal::PreviousBalanceText(figures));
     if (!figures.complete())
         return false;
-    label8->setText(DailyJournal::DayBalanceText(figures));
+    dayBalanceLabel->setText(DailyJournal::DayBalanceText(figures));
     emit accountSumChanged(DailyJournal::AccountSumText(figures));
-    label11->setText(DailyJournal::IncomeText(figures));
-    label12->setText(DailyJournal::ExpenseText(figures));
+    incomeLabel->setText(DailyJournal::IncomeText(figures));
+    expenseLabel->setText(DailyJournal::ExpenseText(figures));
     return true;
 }
 
@@ -141,9 +141,10 @@ void JournalPage::PrintMoney()
 {
     BringUpToDate();
     if (!UpdateRow(QStringLiteral("PrintTable"), QStringLiteral("PrintIndex"), 1,
-            {{QStringLiteral("PrintValue1"), label7->text()}, {QStringLiteral("PrintValue2"), label8->text()},
-                {QStringLiteral("PrintValue3"), QStringLiteral("本日收入：") + label11->text()},
-                {QStringLiteral("PrintValue4"), QStringLiteral("本日支出：") + label12->text()}}))
+            {{QStringLiteral("PrintValue1"), previousBalanceLabel->text()},
+                {QStringLiteral("PrintValue2"), dayBalanceLabel->text()},
+                {QStringLiteral("PrintValue3"), QStringLiteral("本日收入：") + incomeLabel->text()},
+                {QStringLiteral("PrintValue4"), QStringLiteral("本日支出：") + expenseLabel->text()}}))
         return;
     // The day's rows as the grid's statement gives them, in the grid's order, read page by page.
     if (!dailyGrid->isOpen())

@@ -39,8 +39,8 @@ private:
 
     TFormGetPay *entryForm;
     DataGrid *dailyGrid = nullptr; // DBGridEh1 over ADOQueryDailyGrid
-    QLabel *label7 = nullptr;
-    QLabel *label8 = nullptr;
-    QLabel *label11 = nullptr;
-    QLabel *label12 = nullptr;
+    QLabel *previousBalanceLabel = nullptr; // Label7
+    QLabel *dayBalanceLabel = nullptr; // Label8
+    QLabel *incomeLabel = nullptr; // Label11
+    QLabel *expenseLabel = nullptr; // Label12
 };

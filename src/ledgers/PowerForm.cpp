@@ -97,13 +97,13 @@ int TFormPower::selectedRow() const
 void TFormPower::ActionEditExecute()
 {
     const int row = selectedRow();
-    if (row < 0 || !formPower2) {
+    if (row < 0 || !userDialog) {
         Platform::ShowMessage(QStringLiteral("请先选中要修改的用户"));
         return;
     }
-    formPower2->Request = UserRequest {.Mode = Users::ModeEdit,
+    userDialog->Request = UserRequest {.Mode = Users::ModeEdit,
         .PowerIndex = ADOQueryGrid.valueAt(row, QStringLiteral("PowerIndex")).toLongLong()};
-    if (Platform::ShowModal(formPower2) == QDialog::Accepted)
+    if (Platform::ShowModal(userDialog) == QDialog::Accepted)
         ListUsers();
 }
 

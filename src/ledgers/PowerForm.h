@@ -20,7 +20,7 @@ public:
     explicit TFormPower(QWidget *parent = nullptr);
 
     // The dialog 修改用户 opens (created after this one).
-    void setUserDialog(TFormPower2 *dialog) { formPower2 = dialog; }
+    void setUserDialog(TFormPower2 *dialog) { userDialog = dialog; }
 
     // Requeries the users and refills the grid, keeping the selected user where possible.
     void ListUsers();
@@ -34,7 +34,7 @@ private:
     void ActionEditExecute();
     void ActionDeleteExecute();
 
-    TFormPower2 *formPower2 = nullptr;
+    TFormPower2 *userDialog = nullptr;
     Query ADOQueryGrid;
     QTableWidget *grid = nullptr; // DBGridEh3
     QAction *actionNew = nullptr;

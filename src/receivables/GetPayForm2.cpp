@@ -65,26 +65,14 @@ TFormGetPay2::TFormGetPay2(QWidget *parent) : QDialog(parent)
     manCombo = MakeComboBox(this, "ComboBox3", true);
 
     auto *fields = new QGridLayout;
-    auto addField
-        = [this, fields](int row, int column, QLabel *label, QWidget *control, QWidget *extra = nullptr) {
-              label->setBuddy(control);
-              fields->addWidget(label, row, column * 2);
-              if (!extra) {
-                  fields->addWidget(control, row, column * 2 + 1);
-                  return;
-              }
-              auto *pair = new QHBoxLayout;
-              pair->addWidget(control, 1);
-              pair->addWidget(extra);
-              fields->addLayout(pair, row, column * 2 + 1);
-          };
     amountLabel = MakeLabel(this, QStringLiteral("应收金额"), "Label1");
-    addField(0, 0, new QLabel(QStringLiteral("录入时间"), this), dateEdit);
-    addField(0, 1, new QLabel(QStringLiteral("客户名称"), this), customerCombo, saveCustomerButton);
-    addField(1, 0, amountLabel, amountEdit);
-    addField(1, 1, new QLabel(QStringLiteral("收支种类"), this), reasonCombo);
-    addField(2, 0, new QLabel(QStringLiteral("业 务 员"), this), manCombo);
-    addField(2, 1, new QLabel(QStringLiteral("备注信息"), this), remarkEdit);
+    AddFormField(fields, 0, 0, new QLabel(QStringLiteral("录入时间"), this), dateEdit);
+    AddFormField(
+        fields, 0, 1, new QLabel(QStringLiteral("客户名称"), this), customerCombo, saveCustomerButton);
+    AddFormField(fields, 1, 0, amountLabel, amountEdit);
+    AddFormField(fields, 1, 1, new QLabel(QStringLiteral("收支种类"), this), reasonCombo);
+    AddFormField(fields, 2, 0, new QLabel(QStringLiteral("业 务 员"), this), manCombo);
+    AddFormField(fields, 2, 1, new QLabel(QStringLiteral("备注信息"), this), remarkEdit);
     fields->setColumnStretch(1, 1);
     fields->setColumnStretch(3, 1);
 
@@ -158,10 +146,10 @@ TFormGetPay2::TFormGetPay2(QWidget *parent) : QDialog(parent)
     connect(actionYes, &QAction::triggered, this, &TFormGetPay2::ActionYesExecute);
     connect(actionCancel, &QAction::triggered, this, &QDialog::reject);
     connect(saveCustomerButton, &QPushButton::clicked, this, [this] { SaveCustomerName(customerCombo); });
-    connect(addButton, &QPushButton::clicked, this, &TFormGetPay2::Button2Click);
-    connect(editButton, &QPushButton::clicked, this, &TFormGetPay2::Button3Click);
-    connect(deleteButton, &QPushButton::clicked, this, &TFormGetPay2::Button4Click);
-    connect(entries, &DataGrid::gridDoubleClicked, this, &TFormGetPay2::Button3Click);
+    connect(addButton, &QPushButton::clicked, this, &TFormGetPay2::addSettlingEntry);
+    connect(editButton, &QPushButton::clicked, this, &TFormGetPay2::editSettlingEntry);
+    connect(deleteButton, &QPushButton::clicked, this, &TFormGetPay2::deleteSettlingEntry);
+    connect(entries, &DataGrid::gridDoubleClicked, this, &TFormGetPay2::editSettlingEntry);
 }
 
 bool TFormGetPay2::isNewMode() const
@@ -331,7 +319,7 @@ void TFormGetPay2::ActionYesExecute()
     accept();
 }
 
-void TFormGetPay2::Button2Click()
+void TFormGetPay2::addSettlingEntry()
 {
     if (!entryForm)
         return;
@@ -364,7 +352,7 @@ qint64 TFormGetPay2::currentEntry() const
     return entries->isOpen() ? entries->value(QStringLiteral("MoneyIndex")).toLongLong() : 0;
 }
 
-void TFormGetPay2::Button3Click()
+void TFormGetPay2::editSettlingEntry()
 {
     const qint64 index = currentEntry();
     if (index == 0 || !entryForm)
@@ -380,7 +368,7 @@ void TFormGetPay2::Button3Click()
     }
 }
 
-void TFormGetPay2::Button4Click()
+void TFormGetPay2::deleteSettlingEntry()
 {
     const qint64 index = currentEntry();
     if (index == 0)

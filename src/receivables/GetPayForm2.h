@@ -62,9 +62,9 @@ private:
     bool checkAmount(double *amount);
     GetPayRow rowFromControls(double amount, double settled) const;
     void ActionYesExecute();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
+    void addSettlingEntry();
+    void editSettlingEntry();
+    void deleteSettlingEntry();
     void takeBackNewRecord();
     // The MoneyIndex of the entry list's current row, or 0.
     qint64 currentEntry() const;

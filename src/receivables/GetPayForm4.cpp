@@ -90,6 +90,12 @@ void TFormGetPay4::showEvent(QShowEvent *event)
     grid->setFocus();
 }
 
+qint64 TFormGetPay4::chooseRecordToSettle(const QString &customer, const QString &matchKind)
+{
+    Request = MatchRequest {.MatchUser = customer, .MatchKind = matchKind};
+    return Platform::ShowModal(this) == QDialog::Accepted ? MatchIndex : 0;
+}
+
 void TFormGetPay4::ActionYesExecute()
 {
     const QVariant index = grid->isOpen() ? grid->value(QStringLiteral("GetPayIndex")) : QVariant();

@@ -29,6 +29,10 @@ public:
     // Output: valid after OK.
     qint64 MatchIndex = 0;
 
+    // Shows the dialog for a new entry of the customer: the GetPayIndex chosen, or 0 on Cancel.
+    // The entry form asks this through its settled-record chooser.
+    qint64 chooseRecordToSettle(const QString &customer, const QString &matchKind);
+
 protected:
     void showEvent(QShowEvent *event) override;
 

@@ -159,7 +159,7 @@ TFormMakeReport::TFormMakeReport(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     resize(460, 560);
 
-    connect(okButton, &QPushButton::clicked, this, &TFormMakeReport::BitBtn1Click);
+    connect(okButton, &QPushButton::clicked, this, &TFormMakeReport::makeReport);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -245,7 +245,7 @@ ReportChoices TFormMakeReport::choices() const
     return c;
 }
 
-void TFormMakeReport::BitBtn1Click()
+void TFormMakeReport::makeReport()
 {
     // The condition is emptied before the amounts are checked: after a refused amount the
     // statistics and the charts count every entry until the next report is made, while the

@@ -38,7 +38,7 @@ protected:
 private:
     void FormShow();
     bool fillList(QListWidget *list, const Sql &sql, const QString &column, const QString &failMessage);
-    void BitBtn1Click();
+    void makeReport();
 
     QString pictureFile;
 

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -236,6 +237,20 @@ QTableWidget *NewListGrid(QWidget *parent, const char *objectName, const QString
     }
     grid->setMinimumWidth(totalWidth + 24);
     return grid;
+}
+
+void AddFormField(QGridLayout *grid, int row, int column, QLabel *label, QWidget *control, QWidget *extra)
+{
+    label->setBuddy(control);
+    grid->addWidget(label, row, column * 2);
+    if (!extra) {
+        grid->addWidget(control, row, column * 2 + 1);
+        return;
+    }
+    auto *pair = new QHBoxLayout;
+    pair->addWidget(control, 1);
+    pair->addWidget(extra);
+    grid->addLayout(pair, row, column * 2 + 1);
 }
 
 QHBoxLayout *YesCancelButtons(QWidget *dialog, QAction **actionYes, QAction **actionCancel)

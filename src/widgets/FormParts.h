@@ -14,6 +14,7 @@ class QAction;
 class QComboBox;
 class QDateEdit;
 class QDialog;
+class QGridLayout;
 class QHBoxLayout;
 class QRect;
 class QTableWidget;
@@ -77,6 +78,10 @@ void FillListGrid(QTableWidget *grid, const Query &rows, std::span<const ListCol
 // The selected row of a list grid filled from rows, or -1 when none is selected or its key is
 // empty.
 int SelectedListRow(const QTableWidget *grid, const Query &rows, const QString &keyField);
+// A field of a two-column form grid: its label (made the control's buddy) in the grid's column
+// 2 * column, the control beside it, and extra (a small button) at the control's right.
+void AddFormField(
+    QGridLayout *grid, int row, int column, QLabel *label, QWidget *control, QWidget *extra = nullptr);
 // The 确定 and 取消 buttons at the right of a dialog, bound to its ActionYes and ActionCancel.
 QHBoxLayout *YesCancelButtons(QWidget *dialog, QAction **actionYes, QAction **actionCancel);
 // Closes a dialog with Cancel once the show under way is over: a dialog cannot end its modal run

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 namespace EntryTest {
@@ -197,7 +198,7 @@ struct Ledger {
 struct Forms {
     TFormGetPay form;
     TFormGetPay4 match;
-    Forms() { form.setMatchDialog(&match); }
+    Forms() { form.setSettledRecordChooser(std::bind_front(&TFormGetPay4::chooseRecordToSettle, &match)); }
 
     void newEntry(const QString &kind)
     {
