@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev qt6-charts-dev
   qt6-translations-l10n qt6-l10n-tools libgl1-mesa-dev
-  libxlsxwriter-dev libsqlite3-dev sqlite3 fonts-wqy-microhei unzip clang-format
+  libxlsxwriter-dev libsqlite3-dev sqlite3 fonts-wqy-microhei unzip clang-format unicode-data bzip2
   desktop-file-utils appstream dpkg-dev file lintian
 )
 missing=()
