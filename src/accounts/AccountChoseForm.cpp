@@ -5,6 +5,7 @@
 #include "storage/PublicFunction.h"
 #include "storage/ShareDM.h"
 #include "widgets/FormParts.h"
+#include "widgets/PinyinFinder.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,6 +38,7 @@ TFormAccountChose::TFormAccountChose(QWidget *parent) : QDialog(parent)
     accountList->setObjectName(QStringLiteral("ListBox1"));
     accountList->setSelectionMode(QAbstractItemView::MultiSelection);
     accountList->setAccessibleName(QStringLiteral("统计帐户"));
+    PinyinFinder::attach(accountList);
     accountList->setEnabled(false);
     dateBox = new QCheckBox(QStringLiteral("日期范围"), this);
     dateBox->setObjectName(QStringLiteral("CheckBox2"));

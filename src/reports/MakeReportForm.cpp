@@ -5,6 +5,7 @@
 #include "storage/PublicFunction.h"
 #include "storage/ShareDM.h"
 #include "widgets/FormParts.h"
+#include "widgets/PinyinFinder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,7 @@ QComboBox *makeCombo(QWidget *parent, const char *name, bool editable = false)
     auto *combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
     combo->setEditable(editable);
+    PinyinFinder::attach(combo);
     return combo;
 }
 
@@ -42,6 +44,7 @@ QListWidget *makeList(QWidget *parent, const char *name)
     auto *list = new QListWidget(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setSelectionMode(QAbstractItemView::MultiSelection);
+    PinyinFinder::attach(list);
     return list;
 }
 

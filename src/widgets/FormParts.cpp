@@ -3,6 +3,7 @@
 #include "storage/PublicFunction.h"
 #include "storage/Query.h"
 #include "storage/ShareDM.h"
+#include "widgets/PinyinFinder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -146,6 +147,7 @@ QComboBox *MakeComboBox(QWidget *parent, const char *objectName, bool editable)
         combo->setInsertPolicy(QComboBox::NoInsert);
         KeepWholeText(combo->lineEdit());
     }
+    PinyinFinder::attach(combo);
     return combo;
 }
 

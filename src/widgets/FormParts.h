@@ -48,7 +48,7 @@ void KeepWholeText(QLineEdit *box);
 // A plain text box that keeps its whole text.
 QLineEdit *MakeLineEdit(QWidget *parent, const char *objectName);
 // A drop-down list; an editable one takes typed text without adding it to its items, and keeps
-// its whole text.
+// its whole text. Typing finds its items by pinyin (widgets/PinyinFinder.h).
 QComboBox *MakeComboBox(QWidget *parent, const char *objectName, bool editable = false);
 // A day box with a calendar, showing days in the short form ("2006-6-15").
 QDateEdit *MakeDateBox(QWidget *parent, const char *objectName);
