@@ -25,7 +25,8 @@ QString GridFields::quoted(int field) const
     return QuotedSqlName(m_names.value(field));
 }
 
-bool GridFields::describe(const Sql &statement, const QString &keyField, QList<int> *candidates, QString *error)
+bool GridFields::describe(
+    const Sql &statement, const QString &keyField, QList<int> *candidates, QString *error)
 {
     clear();
     RawStatement st;

@@ -181,7 +181,9 @@ public:
 
     bool add(int, sqlite3_value **argv) override
     {
-        constexpr double Exact = 9007199254740992.0; // 2^53: larger whole numbers lose digits as doubles
+        // 2^53: larger whole numbers lose digits as doubles. Compared as integers: 2^53 + 1 as a
+        // double is 2^53 again, and would sort as its equal.
+        constexpr qint64 Exact = qint64(1) << 53;
         SortRow<Width> row {};
         int column = 0;
         for (int c = 0; c < candidates; ++c, ++column) {
@@ -201,7 +203,7 @@ public:
                 break;
             case SQLITE_INTEGER: {
                 const qint64 w = sqlite3_value_int64(v);
-                if (termKind[t] == 2 || std::fabs(double(w)) > Exact)
+                if (termKind[t] == 2 || w > Exact || w < -Exact)
                     return false;
                 termKind[t] = 1;
                 row.v[slot] = orderedNumber(double(w));
