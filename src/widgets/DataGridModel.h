@@ -13,6 +13,10 @@
 
 #include "storage/RowSource.h"
 #include "storage/Sql.h"
+#include "storage/SqlText.h"
+#include "widgets/GridBlockCache.h"
+#include "widgets/GridColumns.h"
+#include "widgets/GridFields.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -36,56 +40,6 @@ struct CellInfo {
 // May change the font colour of the cell about to be drawn.
 using CellColorCallback = std::function<void(const CellInfo &cell, QColor &fontColor)>;
 
-enum class FooterKind { None, Text, RowCount, Sum };
-
-struct GridFooter {
-    FooterKind kind = FooterKind::None;
-    // The static text, or the row count's form: "%1" stands for the number; a form without
-    // "%1" is a suffix ("条" shows "12条").
-    QString text;
-    QColor color = Qt::black;
-    Qt::Alignment alignment = Qt::AlignCenter;
-
-    static GridFooter staticText(const QString &text, const QColor &color = Qt::black);
-    static GridFooter rowCount(const QString &form, const QColor &color = Qt::black);
-    static GridFooter sum(const QColor &color = Qt::black);
-};
-
-struct GridColumn {
-    QString field;
-    QString caption;
-    int width = 64;
-    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter; // cells
-    Qt::Alignment titleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-    GridFooter footer;
-    bool visible = true;
-    // The cell's display text; by default the value's plain text (numbers in their shortest
-    // form, null as empty).
-    std::function<QString(const QVariant &)> format;
-
-    // A column whose title and cells share one alignment.
-    static GridColumn make(const QString &field, const QString &caption, int width,
-        const GridFooter &footer = {}, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-    {
-        GridColumn c;
-        c.field = field;
-        c.caption = caption;
-        c.width = width;
-        c.alignment = align;
-        c.titleAlignment = align;
-        c.footer = footer;
-        return c;
-    }
-};
-
-// The plain text of a stored value as grids and footers show it.
-QString GridValueText(const QVariant &value);
-
-// The statement without a trailing Order By (and the values bound inside it), for aggregates
-// that do not depend on the order; SQLite can then read only the columns it sums. A statement
-// whose order feeds a Limit is returned unchanged.
-Sql WithoutTrailingOrderBy(const Sql &statement);
-
 class DataGridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -105,10 +59,10 @@ public:
     // Takes effect at the next run.
     void setKeyField(const QString &field) { m_keyFieldName = field; }
     // The field the rows are read by in this run; empty when they are read by position.
-    QString keyField() const { return m_key >= 0 ? m_fields.value(m_key) : QString(); }
+    QString keyField() const { return m_key >= 0 ? m_fields.names().value(m_key) : QString(); }
 
     // Fields of the statement.
-    const QStringList &fieldNames() const { return m_fields; }
+    const QStringList &fieldNames() const { return m_fields.names(); }
     int fieldIndex(const QString &field) const;
     int totalRows() const { return m_open ? m_rows : 0; }
     QVariant value(int row, int field) const;
@@ -123,7 +77,7 @@ public:
     // Sets one column, adding empty ones before it when position is past the end.
     void setColumn(int position, const GridColumn &column);
     void clearColumns() { setColumns({}); }
-    const QList<GridColumn> &columns() const { return m_columns; }
+    const QList<GridColumn> &columns() const { return m_columns.list(); }
     GridColumn column(int position) const;
     void rememberWidth(int position, int width);
     void rememberVisible(int position, bool visible);
@@ -143,13 +97,10 @@ public:
     // first block with a few rows.
     void setBlockSize(int rows);
     int blockSize() const { return m_blockSize; }
-    void setCachedBlockLimit(int blocks) { m_maxBlocks = qMax(1, blocks); }
-    int cachedBlockCount() const { return int(m_blocks.size()); }
+    void setCachedBlockLimit(int blocks) { m_blocks.setLimit(blocks); }
+    int cachedBlockCount() const { return m_blocks.size(); }
     // Error of the last statement that failed while reading (empty when none did).
     QString lastError() const { return m_lastError; }
-
-    // What one pass over the result found; the reading code's own.
-    struct KeyPass;
 
     // QAbstractTableModel
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -163,58 +114,32 @@ signals:
     void footersChanged();
 
 private:
-    struct Block {
-        QList<QVariantList> rows;
-        quint64 lastUse = 0;
-    };
     bool run(QString *error);
-    bool describe(QList<int> *candidates, QString *error);
-    void narrowCandidates(QList<int> *candidates) const;
     bool readKeys(const QList<int> &candidates, const QStringList &sums, bool *counted, QString *error);
-    int sortedKeyPass(KeyPass &pass, const QList<int> &candidates, const QStringList &sums, QString *error);
-    bool orderedKeyPass(KeyPass &pass, const QList<int> &candidates, const QStringList &sums, QString *error);
-    const QList<QVariantList> *block(int number) const;
-    bool readBlock(int number, QList<QVariantList> *rows, QString *error) const;
-    // The result's rows from its start, at most limit + 1 of them. When it ends within the limit
-    // (*whole), the sums of the fields named are taken from those rows.
-    bool readLeadingRows(
-        int limit, const QStringList &sums, QList<QVariantList> *rows, bool *whole, QString *error);
+    bool readByPosition(const QStringList &sums, bool counted, QString *error);
+    const GridBlockCache::Rows *block(int number) const;
     bool readBlocksByKey(int first, int count, QString *error) const;
-    void storeBlock(int number, QList<QVariantList> rows) const;
-    // Counts the rows when count is given, and sums the fields not summed yet.
-    bool computeAggregates(int *count, const QStringList &sums, QString *error) const;
-    QStringList wantedSumFields() const;
+    void keepSums(const QStringList &fields, const std::vector<QVariant> &sums) const;
+    // Sums the fields not summed yet in one aggregate statement.
+    void sumMissing(const QStringList &fields) const;
     QStringList sumFieldsForRun() const;
-    int findKeyRow(const QVariant &value) const;
-    int findRowBySql(int field, const QVariant &value) const;
-    int walkForRow(int field, const QVariant &value) const;
-    void mapColumns();
+    void forgetRows();
     QString columnText(int row, int column, QVariant *rawValue) const;
 
     Sql m_statement;
     Sql m_unordered; // the statement without its trailing Order By, for blocks and aggregates
     bool m_open = false;
-    QStringList m_fields;
-    QList<bool> m_realField; // declared REAL, FLOAT or DOUBLE: summed at once while no columns are set
-    QList<bool> m_binaryField; // compares its text byte by byte (no other collating sequence)
-    QHash<QString, int> m_fieldIndex; // lower-case name -> first field of that name
-    QHash<QString, int> m_exactFieldIndex; // name as the statement spells it -> field
+    GridFields m_fields;
     int m_rows = 0;
     int m_previousRows = 0; // the count of the run before, to size the next pass
     QString m_keyFieldName;
     int m_key = -1; // field the rows are read by, -1: read by position
     std::vector<qint64> m_keys; // the key of every row, in the statement's order
-    bool m_autoColumns = true;
-    QList<GridColumn> m_columns;
-    QList<int> m_columnField; // field index of each column, -1 when the statement lacks it
+    GridColumns m_columns;
     mutable QHash<QString, QVariant> m_sums; // lower-case field -> sum (null: no rows)
-    mutable QHash<int, Block> m_blocks;
-    mutable quint64 m_useCounter = 0;
-    mutable int m_lastMissed = -2; // the block read last, to notice a walk through the rows
-    mutable int m_readAhead = 1;
+    mutable GridBlockCache m_blocks;
     mutable QString m_lastError;
     int m_blockSize = 200;
-    int m_maxBlocks = 16;
     CellColorCallback m_colorCallback;
     QColor m_defaultTextColor = Qt::black;
 };

@@ -4,7 +4,9 @@
 #include "support/TestSupport.h"
 #include "widgets/ChartView.h"
 #include "widgets/DataGrid.h"
+#include "widgets/DataGridModel.h"
 
+#include <QAbstractItemModelTester>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -689,6 +691,51 @@ private slots:
         // Replacing a column in place takes its new footer.
         grid.setColumn(2, column("MoneyOut", "支出", 70, GridFooter::sum(Qt::red)));
         QCOMPARE(grid.footerText(2), QStringLiteral("2"));
+    }
+
+    // Qt's own checks of the model's answers and signals, at every step of a grid's life.
+    void modelAnswersAsQtExpects_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        const QString report
+            = QStringLiteral("Select * From Account,MoneyTable Where (AccountIndex = MoneyAccount)");
+        QTest::newRow("rows read by key, sort changed")
+            << report + " Order By MoneyCreateTime,MoneyIndex"
+            << report + " Order By MoneySum Desc,MoneyCreateTime,MoneyIndex";
+        QTest::newRow("rows read by position")
+            << QStringLiteral(
+                   "Select MoneyUser, Sum(MoneySum) As MoneySum From MoneyTable Group By MoneyUser "
+                   "Order By MoneyUser")
+            << QStringLiteral(
+                   "Select MoneyUser, Sum(MoneySum) As MoneySum From MoneyTable Group By MoneyUser "
+                   "Order By Sum(MoneySum) Desc");
+    }
+    void modelAnswersAsQtExpects()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        addVariedEntries(30);
+        DataGridModel model;
+        model.setBlockSize(4);
+        model.setCachedBlockLimit(2);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QString error;
+        QVERIFY2(model.open(Sql(first), &error), qPrintable(error));
+        QVERIFY(model.rowCount() > 4);
+        const QList<GridColumn> columns = journalColumns();
+        for (int i = 0; i < columns.size(); ++i)
+            model.setColumn(i, columns[i]);
+        model.setColumn(1, column("MoneySum", "合计", 70, GridFooter::sum()));
+        addEntries({5, -2});
+        QVERIFY2(model.refresh(&error), qPrintable(error));
+        QVERIFY2(model.open(Sql(second), &error), qPrintable(error));
+        model.setColumns(journalColumns().mid(0, 3));
+        QCOMPARE(model.index(model.rowCount() - 1, 2).data().toString(),
+            GridValueText(model.value(model.rowCount() - 1, QStringLiteral("MoneyIn"))));
+        model.close();
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.columnCount(), 3);
     }
 
     void failedStatementLeavesGridClosed()
