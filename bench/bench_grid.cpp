@@ -39,14 +39,21 @@ int EntryCount = 1000000;
 
 const char *const Report = "Select * From Account,MoneyTable Where (AccountIndex = MoneyAccount)";
 
-// The report's sort choices and their order clauses.
+// The report's sort choices and their order clauses, the names in pinyin order as the program
+// has them; then the same names in code-point order, to compare with.
 const QList<QPair<QString, QString>> Orders = {
     {QStringLiteral("按时间排"), QStringLiteral(" Order By MoneyCreateTime,MoneyIndex")},
-    {QStringLiteral("按帐户排"), QStringLiteral(" Order By AccountName,MoneyCreateTime,MoneyIndex")},
+    {QStringLiteral("按帐户排"),
+        QStringLiteral(" Order By AccountName Collate pinyin,MoneyCreateTime,MoneyIndex")},
     {QStringLiteral("按金额排"), QStringLiteral(" Order By MoneySum Desc,MoneyCreateTime,MoneyIndex")},
     {QStringLiteral("按编号排"), QStringLiteral(" Order By MoneyIndex")},
-    {QStringLiteral("按客户排"), QStringLiteral(" Order By MoneyUser,MoneyCreateTime,MoneyIndex")},
-    {QStringLiteral("按业务员"), QStringLiteral(" Order By MoneyMan,MoneyCreateTime,MoneyIndex")},
+    {QStringLiteral("按客户排"),
+        QStringLiteral(" Order By MoneyUser Collate pinyin,MoneyCreateTime,MoneyIndex")},
+    {QStringLiteral("按业务员"),
+        QStringLiteral(" Order By MoneyMan Collate pinyin,MoneyCreateTime,MoneyIndex")},
+    {QStringLiteral("按帐户排，码位序"), QStringLiteral(" Order By AccountName,MoneyCreateTime,MoneyIndex")},
+    {QStringLiteral("按客户排，码位序"), QStringLiteral(" Order By MoneyUser,MoneyCreateTime,MoneyIndex")},
+    {QStringLiteral("按业务员，码位序"), QStringLiteral(" Order By MoneyMan,MoneyCreateTime,MoneyIndex")},
 };
 
 QString peakMemory()

@@ -19,7 +19,7 @@ Sql AccountOrderText(int sortBy, int direction)
         order = Sql(" Order By AccountType");
         break;
     case 2:
-        order = Sql(" Order By AccountName");
+        order = Sql(" Order By AccountName Collate pinyin");
         break;
     default:
         order = Sql(" Order By AccountIndex");

@@ -1,12 +1,17 @@
 #include "accounts/AccountSearchForm.h"
 
+#include "storage/PublicFunction.h"
+#include "storage/Query.h"
+#include "storage/ShareDM.h"
 #include "widgets/FormParts.h"
+#include "widgets/PinyinFinder.h"
 
 #include <QAction>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 TFormAccountSearch::TFormAccountSearch(QWidget *parent) : QDialog(parent)
@@ -16,6 +21,8 @@ TFormAccountSearch::TFormAccountSearch(QWidget *parent) : QDialog(parent)
 
     nameEdit = MakeLineEdit(this, "Edit1");
     remarkEdit = MakeLineEdit(this, "Edit2");
+    accountNames = new QStringListModel(this);
+    PinyinFinder::attach(nameEdit, accountNames);
     auto *fields = new QGridLayout;
     fields->addWidget(BuddyLabel(QStringLiteral("帐户名称："), nameEdit, this), 0, 0);
     fields->addWidget(nameEdit, 0, 1);
@@ -41,7 +48,22 @@ void TFormAccountSearch::showEvent(QShowEvent *event)
         return;
     nameEdit->clear();
     remarkEdit->clear();
+    loadAccountNames();
     nameEdit->setFocus();
+}
+
+// The accounts of the account books in view, offered by pinyin as a name is typed.
+void TFormAccountSearch::loadAccountNames()
+{
+    QStringList names;
+    Query accounts;
+    if (RunQuery(accounts,
+            Sql("Select AccountName From Account Where (AccountIndex > 1)") + Session().AccountBookFilter
+                + Sql(" Order By AccountIndex"),
+            Texts::DatabaseOpenFailed))
+        for (accounts.first(); !accounts.eof(); accounts.next())
+            names.append(accounts.text(QStringLiteral("AccountName")));
+    accountNames->setStringList(names);
 }
 
 void TFormAccountSearch::ActionYesExecute()

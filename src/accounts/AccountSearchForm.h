@@ -10,6 +10,7 @@
 
 class QLineEdit;
 class QShowEvent;
+class QStringListModel;
 
 class TFormAccountSearch : public QDialog
 {
@@ -25,7 +26,9 @@ protected:
 
 private:
     void ActionYesExecute();
+    void loadAccountNames();
 
+    QStringListModel *accountNames = nullptr;
     QLineEdit *nameEdit = nullptr; // Edit1
     QLineEdit *remarkEdit = nullptr; // Edit2
 };

@@ -93,7 +93,8 @@ Sql GetPayGridStatement(const QString &kind, GetPayMode mode, const Sql &ownerFi
     case GetPayMode::Detail:
         return Sql("Select *") + where + Sql(" Order By GetPayTime");
     case GetPayMode::ByCustomer:
-        return Sql("Select GetPayUser,") + sums + where + Sql(" Group By GetPayUser");
+        return Sql("Select GetPayUser,") + sums + where
+            + Sql(" Group By GetPayUser Order By GetPayUser Collate pinyin");
     case GetPayMode::ByDate:
         return Sql("Select GetPayTime,") + sums + where + Sql(" Group By GetPayTime Order By GetPayTime");
     }

@@ -109,11 +109,11 @@ Sql ReportOrderClause(const QString &sortChoice)
 {
     static const char *const orders[] = {
         " Order By MoneyCreateTime,MoneyIndex",
-        " Order By AccountName,MoneyCreateTime,MoneyIndex",
+        " Order By AccountName Collate pinyin,MoneyCreateTime,MoneyIndex",
         " Order By MoneySum Desc,MoneyCreateTime,MoneyIndex",
         " Order By MoneyIndex",
-        " Order By MoneyUser,MoneyCreateTime,MoneyIndex",
-        " Order By MoneyMan,MoneyCreateTime,MoneyIndex",
+        " Order By MoneyUser Collate pinyin,MoneyCreateTime,MoneyIndex",
+        " Order By MoneyMan Collate pinyin,MoneyCreateTime,MoneyIndex",
     };
     const qsizetype index = ReportSortChoices().indexOf(sortChoice);
     return index < 0 ? Sql() : Sql(orders[index]);

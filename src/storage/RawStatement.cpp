@@ -20,7 +20,13 @@ sqlite3 *SharedSqliteHandle()
 {
     if (!ShareDataModule || !ShareDataModule->isConnected())
         return nullptr;
-    const QSqlDatabase db = ShareDataModule->connection();
+    return SqliteHandleOf(ShareDataModule->connection());
+}
+
+sqlite3 *SqliteHandleOf(const QSqlDatabase &db)
+{
+    if (!db.isOpen())
+        return nullptr;
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;

@@ -13,6 +13,10 @@
 #include <sqlite3.h>
 #include <vector>
 
+class QSqlDatabase;
+
+// The SQLite handle of an open connection, or null.
+sqlite3 *SqliteHandleOf(const QSqlDatabase &db);
 // The SQLite handle of the shared connection, or null when no ledger is open.
 sqlite3 *SharedSqliteHandle();
 

@@ -1,6 +1,8 @@
 #include "storage/ShareDM.h"
 
+#include "storage/Collation.h"
 #include "storage/PublicFunction.h"
+#include "storage/RawStatement.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -46,6 +48,14 @@ bool TShareDataModule::openDatabase(const QString &path, QString *error)
     if (!db.open()) {
         if (error)
             *error = DatabaseFailureText(db.lastError());
+        return false;
+    }
+    // Names are ordered for reading by pinyin in the statements that ask for it.
+    if (!Collation::RegisterPinyin(SqliteHandleOf(db))) {
+        if (error)
+            *error = QStringLiteral("拼音排序无法使用：")
+                + QString::fromUtf8(sqlite3_errmsg(SqliteHandleOf(db)));
+        db.close();
         return false;
     }
     QSqlQuery q(db);

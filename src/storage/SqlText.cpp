@@ -1,5 +1,7 @@
 #include "storage/SqlText.h"
 
+#include "storage/Collation.h"
+
 QString QuotedSqlName(const QString &name)
 {
     QString q = name;
@@ -105,7 +107,7 @@ bool SimpleOrder(const Sql &statement, QList<OrderTerm> *terms)
             byEnd = s.topWords[w + 1].at + 2;
         }
     }
-    if (orderAt < 0 || text.contains(QLatin1String("collate"), Qt::CaseInsensitive))
+    if (orderAt < 0)
         return false;
     for (qsizetype at : s.placeholders) {
         if (at > orderAt)
@@ -151,11 +153,20 @@ bool SimpleOrder(const Sql &statement, QList<OrderTerm> *terms)
             if (term.field.isEmpty() || number)
                 return false; // an expression, or a column by its position
         }
-        skipSpace();
-        qsizetype start = i;
-        while (i < n && order[i].isLetter())
-            ++i;
-        const QString word = order.mid(start, i - start).toLower();
+        const auto nextWord = [&] {
+            skipSpace();
+            const qsizetype start = i;
+            while (i < n && (order[i].isLetterOrNumber() || order[i] == QLatin1Char('_')))
+                ++i;
+            return order.mid(start, i - start).toLower();
+        };
+        QString word = nextWord();
+        if (word == QLatin1String("collate")) {
+            if (nextWord() != QLatin1String(Collation::PinyinName))
+                return false;
+            term.pinyin = true;
+            word = nextWord();
+        }
         if (word == QLatin1String("desc"))
             term.descending = true;
         else if (!word.isEmpty() && word != QLatin1String("asc"))

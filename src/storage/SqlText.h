@@ -36,18 +36,21 @@ Sql WithoutClosingSemicolons(const Sql &statement);
 // whose order feeds a Limit is returned unchanged.
 Sql WithoutTrailingOrderBy(const Sql &statement);
 
-// One term of a trailing Order By made of a field name only.
+// One term of a trailing Order By made of a field name only, in the column's own collating
+// sequence or in the pinyin one (storage/Collation.h).
 struct OrderTerm {
     QString field;
     bool descending = false;
+    bool pinyin = false;
 
     friend bool operator==(const OrderTerm &a, const OrderTerm &b)
     {
-        return a.field == b.field && a.descending == b.descending;
+        return a.field == b.field && a.descending == b.descending && a.pinyin == b.pinyin;
     }
 };
 
 // The trailing Order By of a statement when it is made of field names of the result only,
-// each ascending or descending: such an order can be applied to the rows after reading them.
-// False for an expression, a column by position, a collating sequence or a value in the order.
+// each ascending or descending, optionally "Collate pinyin": such an order can be applied to
+// the rows after reading them. False for an expression, a column by position, another
+// collating sequence or a value in the order.
 bool SimpleOrder(const Sql &statement, QList<OrderTerm> *terms);

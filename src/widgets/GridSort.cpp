@@ -1,5 +1,6 @@
 #include "widgets/GridSort.h"
 
+#include "storage/Collation.h"
 #include "storage/RawStatement.h"
 #include "storage/SqlText.h"
 
@@ -38,9 +39,12 @@ public:
         ids.emplace(*stored, id);
         return id;
     }
-    // rank[id] for every id handed out.
-    std::vector<quint32> ranks() const
+    // rank[id] for every id handed out, in the pinyin order of storage/Collation.h when
+    // pinyin, else in byte order.
+    std::vector<quint32> ranks(bool pinyin) const
     {
+        if (pinyin)
+            return pinyinRanks();
         std::vector<std::pair<std::string_view, quint32>> sorted(ids.cbegin(), ids.cend());
         std::sort(sorted.begin(), sorted.end());
         std::vector<quint32> rank(ids.size() + 1, 0);
@@ -50,6 +54,23 @@ public:
     }
 
 private:
+    std::vector<quint32> pinyinRanks() const
+    {
+        QList<QString> decoded;
+        std::vector<quint32> idAt;
+        decoded.reserve(qsizetype(ids.size()));
+        idAt.reserve(ids.size());
+        for (const auto &[text, id] : ids) {
+            decoded.append(QString::fromUtf8(text.data(), qsizetype(text.size())));
+            idAt.push_back(id);
+        }
+        const std::vector<int> order = Collation::PinyinOrder(decoded);
+        std::vector<quint32> rank(ids.size() + 1, 0);
+        for (size_t r = 0; r < order.size(); ++r)
+            rank[idAt[size_t(order[r])]] = quint32(r + 1);
+        return rank;
+    }
+
     std::string_view store(std::string_view text)
     {
         char *at = nullptr;
@@ -241,7 +262,8 @@ public:
     }
 
     // Chooses the key, sorts the rows by the order terms and hands back the ordered keys.
-    void finish(const QList<bool> &termDescending, GridPass &pass, std::vector<qint64> *ordered)
+    void finish(const QList<bool> &termDescending, const QList<bool> &termPinyin, GridPass &pass,
+        std::vector<qint64> *ordered)
     {
         pass.rows = qint64(rows.size());
         pass.sums.clear();
@@ -262,17 +284,23 @@ public:
         }
         if (pass.chosen < 0)
             return;
-        bool anyText = false;
-        for (int kind : termKind)
-            anyText = anyText || kind == 2;
-        if (anyText) {
-            const std::vector<quint32> rank = texts.ranks();
-            for (SortRow<Width> &r : rows) {
-                for (int t = 0; t < termSlots.size(); ++t) {
-                    if (termKind[t] == 2 && r.v[termSlots[t]] != 0)
-                        r.v[termSlots[t]] = rank[r.v[termSlots[t]]];
-                }
-            }
+        // Texts' ids become their ranks, in the order of each term's collating sequence.
+        std::vector<quint32> rankOf[2];
+        for (int t = 0; t < termSlots.size(); ++t) {
+            if (termKind[t] != 2)
+                continue;
+            std::vector<quint32> &rank = rankOf[termPinyin[t] ? 1 : 0];
+            if (rank.empty())
+                rank = texts.ranks(termPinyin[t]);
+        }
+        for (int t = 0; t < termSlots.size(); ++t) {
+            if (termKind[t] != 2)
+                continue;
+            const std::vector<quint32> &rank = rankOf[termPinyin[t] ? 1 : 0];
+            const int slot = termSlots[t];
+            for (SortRow<Width> &r : rows)
+                if (r.v[slot] != 0)
+                    r.v[slot] = rank[r.v[slot]];
         }
         // The terms up to the key itself decide; the key breaks every remaining tie.
         std::array<SortColumn, Width + 1> sortBy {};
@@ -319,12 +347,13 @@ private:
 template<int Width>
 PassResult sortedPass(const QStringList &columns, const Sql &source, int candidates,
     const QList<int> &termSlots, const QList<bool> &termIsCandidate, const QList<bool> &termDescending,
-    int sumColumns, qsizetype expectedRows, GridPass &pass, std::vector<qint64> *ordered, QString *error)
+    const QList<bool> &termPinyin, int sumColumns, qsizetype expectedRows, GridPass &pass,
+    std::vector<qint64> *ordered, QString *error)
 {
     SortCollector<Width> collector(candidates, termSlots, termIsCandidate, sumColumns, expectedRows);
     const PassResult r = collector.run(columns, source, error);
     if (r == PassResult::Done)
-        collector.finish(termDescending, pass, ordered);
+        collector.finish(termDescending, termPinyin, pass, ordered);
     return r;
 }
 
@@ -341,11 +370,13 @@ bool PlanSortedPass(const GridFields &fields, const QList<int> &candidates, cons
     int slot = int(candidates.size());
     for (const OrderTerm &t : order) {
         const int f = fields.indexOf(t.field);
-        if (f < 0 || !fields.comparesBytes(f) || fields.names().count(fields.names()[f]) > 1)
+        // Texts compare by their bytes unless the term names the pinyin sequence.
+        if (f < 0 || (!t.pinyin && !fields.comparesBytes(f)) || fields.names().count(fields.names()[f]) > 1)
             return false;
         const int candidate = int(candidates.indexOf(f));
         plan->termIsCandidate.append(candidate >= 0);
         plan->termDescending.append(t.descending);
+        plan->termPinyin.append(t.pinyin);
         if (candidate >= 0) {
             plan->termSlots.append(candidate);
         } else {
@@ -368,7 +399,7 @@ PassResult RunSortedPass(const SortedPassPlan &plan, const Sql &source, qsizetyp
     // The rows' width is a compile-time constant of the pass: one instance per width in use.
     const auto passOfWidth = [&]<int Width>() {
         r = sortedPass<Width>(plan.columns, source, plan.candidates, plan.termSlots, plan.termIsCandidate,
-            plan.termDescending, plan.sumColumns, expectedRows, pass, ordered, error);
+            plan.termDescending, plan.termPinyin, plan.sumColumns, expectedRows, pass, ordered, error);
         return true;
     };
     const auto runForSlotWidth = [&]<int... Width>(std::integer_sequence<int, Width...>)

@@ -4,7 +4,8 @@
 // through an SQL aggregate function, in the order SQLite finds cheapest, and the narrow rows are
 // then sorted here. That costs a fraction of SQLite sorting the whole rows (or even the narrow
 // ones), and the sums come along. The order is SQLite's own: nulls first, numbers by value,
-// texts by their bytes (the BINARY collating sequence over UTF-8), the key breaking ties.
+// texts by their bytes (the BINARY collating sequence over UTF-8) or, for a term "Collate
+// pinyin", by the pinyin sequence registered on the connection; the key breaking ties.
 
 #include "storage/Sql.h"
 #include "storage/SqlText.h"
@@ -28,6 +29,7 @@ struct SortedPassPlan {
     QList<int> termSlots; // per order term: the slot that holds it
     QList<bool> termIsCandidate;
     QList<bool> termDescending;
+    QList<bool> termPinyin;
     int sumColumns = 0;
 };
 

@@ -46,6 +46,14 @@ PinyinFinder *PinyinFinder::attach(QListWidget *list)
     return finder;
 }
 
+PinyinFinder *PinyinFinder::attach(QLineEdit *box, QAbstractItemModel *names)
+{
+    auto *finder = new PinyinFinder(box, box, names, false);
+    finder->makeCurrent = [box, names](int row) { box->setText(names->index(row, 0).data().toString()); };
+    connect(box, &QLineEdit::textEdited, finder, &PinyinFinder::narrow);
+    return finder;
+}
+
 PinyinFinder::PinyinFinder(QWidget *owner, QWidget *popupWidget, QAbstractItemModel *names, bool typesLetters)
     : QObject(owner), owner(owner), popupWidget(popupWidget), names(names), typesLetters(typesLetters)
 {

@@ -2,11 +2,11 @@
 
 // Typing narrows a list of names to those that match by pinyin (storage/Pinyin.h): a popup
 // under the list offers the matches, the first one current, and Enter or a click picks one.
-// An editable drop-down list narrows as its text is typed, and keeps the typed text when
-// nothing is picked; a drop-down list that is not editable, and a list of items, narrow by the
-// Latin letters and digits typed on them (Backspace takes one back, Esc closes the popup).
-// What is stored and every check of the forms stay as they are: the pick only makes an item
-// current, as choosing it from the list does.
+// An editable drop-down list, and a text box offering names, narrow as their text is typed, and
+// keep the typed text when nothing is picked; a drop-down list that is not editable, and a list of items,
+// narrow by the Latin letters and digits typed on them (Backspace takes one back, Esc closes the popup). What
+// is stored and every check of the forms stay as they are: the pick only makes an item current, as choosing
+// it from the list does.
 
 #include "storage/Pinyin.h"
 
@@ -19,6 +19,7 @@
 class QAbstractItemModel;
 class QComboBox;
 class QCompleter;
+class QLineEdit;
 class QListWidget;
 class QStringListModel;
 class QWidget;
@@ -30,6 +31,8 @@ public:
     // The finder lives as long as the list it serves.
     static PinyinFinder *attach(QComboBox *combo);
     static PinyinFinder *attach(QListWidget *list);
+    // For a text box that names one of names: a pick puts the name into the box.
+    static PinyinFinder *attach(QLineEdit *box, QAbstractItemModel *names);
 
     // The names that typed matches, as the popup offers them (for the tests and the benchmark).
     QStringList matchesOf(const QString &typed);

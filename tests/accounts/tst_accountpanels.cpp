@@ -347,7 +347,9 @@ private slots:
         QTest::newRow("by number, descending") << 0 << 1 << QStringList {"丙", "丁", "甲", "乙"};
         QTest::newRow("by type, descending") << 1 << 1 << QStringList {"甲", "丙", "乙", "丁"};
         QTest::newRow("by type") << 1 << 0 << QStringList {"乙", "丁", "甲", "丙"};
-        QTest::newRow("by name") << 2 << 0 << QStringList {"丁", "丙", "乙", "甲"};
+        // By pinyin: bing, ding, jia, yi.
+        QTest::newRow("by name") << 2 << 0 << QStringList {"丙", "丁", "甲", "乙"};
+        QTest::newRow("by name, descending") << 2 << 1 << QStringList {"乙", "甲", "丁", "丙"};
     }
     void sortOrder()
     {

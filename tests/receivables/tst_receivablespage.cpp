@@ -218,7 +218,8 @@ private slots:
             << "RadioButton2"
             << QStringList {"应收客户=GetPayUser=130", "应收金额=GetPaySum=60", "已收金额=GetPaySum2=60",
                    "尚欠金额=GetPaySum3=65", "记录数目=GetPayNum=65"}
-            << QStringList {"3 条记录", "7999.5", "3200.5", "4799", ""} << 1
+            // The customers by pinyin, the Latin name after the Chinese ones.
+            << QStringList {"3 条记录", "7999.5", "3200.5", "4799", ""} << 0
             << QStringList {"华联商场", "6200.5", "3200.5", "3000", "2"} << payCommands;
         QTest::newRow("应收 by date")
             << "DBGridEh3"

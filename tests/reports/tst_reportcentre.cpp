@@ -119,6 +119,30 @@ private slots:
         QVERIFY(run.seams.messages.isEmpty());
     }
 
+    // Names sort as a reader of Chinese expects them: 阿 (a), 农 (nong), 中 (zhong), not in the
+    // order of their code points (中, 农, 阿); accounts, customers and salesmen (安, 张, 卓) alike.
+    void namesInPinyinOrder_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("按帐户排") << "按帐户排" << QStringList {"a", "n", "z"};
+        QTest::newRow("按客户排") << "按客户排" << QStringList {"z", "n", "a"};
+        QTest::newRow("按业务员") << "按业务员" << QStringList {"n", "z", "a"};
+    }
+    void namesInPinyinOrder()
+    {
+        QFETCH(QString, choice);
+        QFETCH(QStringList, order);
+        Run run;
+        const QHash<QString, qint64> tags = startOn(run,
+            {{"z", QDate(2026, 6, 1), "中国银行", 10, "测试", "阿里商贸", "张"},
+                {"n", QDate(2026, 6, 2), "农业银行", 20, "测试", "农家小店", "安"},
+                {"a", QDate(2026, 6, 3), "阿拉尔现金", 30, "测试", "中华书局", "卓"}});
+        chooseSort(run, QStringLiteral("按编号排"));
+        chooseSort(run, choice);
+        QCOMPARE(reportRows(run), indexesOf(tags, order));
+    }
+
     // RefreshAll leaves an unmade report unmade, and refreshes one that was made.
     void refreshAllFollowsAnOpenReport()
     {

@@ -1,7 +1,11 @@
+#include "storage/Collation.h"
 #include "storage/Pinyin.h"
 #include "support/CoreTestMain.h"
 
+#include <QScopeGuard>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +77,41 @@ private slots:
         QFETCH(bool, matches);
         QCOMPARE(Pinyin::Matches(item, typed), matches);
         QCOMPARE(Pinyin::Key(item).matches(typed), matches);
+    }
+
+    // Names for reading sort by pinyin (阿 a, 农 nong, 中 zhong), in SQLite's Order By as in
+    // the program's own sort, and texts the collator holds alike still keep one order.
+    void pinyinOrder()
+    {
+        const QStringList names {
+            u"中国银行"_s, u"农业银行"_s, u"阿里"_s, u"Beta"_s, u"alpha"_s, u"中国银行"_s, u"工商银行"_s};
+        // Chinese names first, as the Chinese dictionaries' order has them, then Latin ones.
+        const QStringList expected {
+            u"阿里"_s, u"工商银行"_s, u"农业银行"_s, u"中国银行"_s, u"中国银行"_s, u"alpha"_s, u"Beta"_s};
+        QStringList sorted;
+        for (const int i : Collation::PinyinOrder(names))
+            sorted.append(names[i]);
+        QCOMPARE(sorted, expected);
+
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(":memory:", &db), SQLITE_OK);
+        const auto closeDb = qScopeGuard([db] { sqlite3_close(db); });
+        QVERIFY(Collation::RegisterPinyin(db));
+        QCOMPARE(sqlite3_exec(db, "Create Table T (Name Text)", nullptr, nullptr, nullptr), SQLITE_OK);
+        for (const QString &name : names) {
+            const QByteArray insert = "Insert Into T Values ('" + name.toUtf8() + "')";
+            QCOMPARE(sqlite3_exec(db, insert.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        QStringList fromSqlite;
+        sqlite3_stmt *st = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db, "Select Name From T Order By Name Collate pinyin", -1, &st, nullptr),
+            SQLITE_OK);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            fromSqlite.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+        sqlite3_finalize(st);
+        QCOMPARE(fromSqlite, expected);
+        QVERIFY(Collation::ComparePinyin(u"阿", u"中") < 0);
+        QVERIFY(Collation::ComparePinyin(u"a", u"A") != 0);
     }
 };
 

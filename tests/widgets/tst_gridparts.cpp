@@ -129,6 +129,10 @@ private slots:
                                                           << "Num, Id Desc";
         QTest::newRow("quoted names, ascending said") << "\"Num\" Asc, [Name] Desc"
                                                       << "Num, Name Desc, Id";
+        QTest::newRow("text in pinyin") << "Name Collate pinyin"
+                                        << "Name Collate pinyin, Id";
+        QTest::newRow("text in pinyin descending, then bytes") << "Name Collate pinyin Desc, Amount"
+                                                               << "Name Collate pinyin Desc, Amount, Id";
     }
     void sortMatchesSqlite()
     {

@@ -8,8 +8,10 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStringListModel>
 
 using namespace Qt::StringLiterals;
 
@@ -125,6 +127,30 @@ private slots:
         QCOMPARE(list.currentRow(), 2);
         QVERIFY(list.item(2)->isSelected());
         QVERIFY(list.item(0)->isSelected());
+    }
+
+    // A text box offering names (the account search): a pick puts the whole name into it, and
+    // a text that matches none stays as typed.
+    void textBoxTakesThePickedName()
+    {
+        QLineEdit box;
+        QStringListModel names(Names);
+        PinyinFinder::attach(&box, &names);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        QAbstractItemView *popup = popupOf(&box);
+        QTest::keyClick(&box, 'd');
+        QTest::keyClick(popup, 'f');
+        QCOMPARE(shown(popup), QStringList {u"东方电子科技"_s});
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(box.text(), u"东方电子科技"_s);
+        box.clear();
+        QInputMethodEvent chinese; // as the input method hands it over
+        chinese.setCommitString(u"电子"_s);
+        QApplication::sendEvent(&box, &chinese);
+        QCOMPARE(shown(popup), QStringList {u"东方电子科技"_s});
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QCOMPARE(box.text(), u"电子"_s);
     }
 
     // Names added after the finder was made are found too.

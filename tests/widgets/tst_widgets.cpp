@@ -501,6 +501,12 @@ private slots:
                                      << "MoneyIndex";
         QTest::newRow("by salesman") << report + " Order By MoneyMan,MoneyCreateTime,MoneyIndex"
                                      << "MoneyIndex";
+        QTest::newRow("by account in pinyin")
+            << report + " Order By AccountName Collate pinyin,MoneyCreateTime,MoneyIndex"
+            << "MoneyIndex";
+        QTest::newRow("by customer in pinyin, descending")
+            << report + " Order By MoneyUser Collate pinyin Desc,MoneyIndex"
+            << "MoneyIndex";
         QTest::newRow("no order") << report << "MoneyIndex";
         QTest::newRow("condition and order on values")
             << report + " And (MoneySum <> ?) Order By iif(MoneySum < ?, 0, 1), MoneyIndex Desc"
